@@ -1,0 +1,77 @@
+#include "SlotGraficoProva.h"
+
+#include "Stato.h"
+#include "cycle/PosizioneBarra.h"
+#include "platform/Schermo.h"
+
+#include <QtTest>
+#include <memory>
+
+// A whole chart slot drawn from the session and painted offscreen, in both
+// colour schemes: the background and the price line where they belong.
+class ImmagineGraficoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sfondoEPrezzo_data()
+    {
+        QTest::addColumn<int>("aspetto");
+        QTest::addColumn<int>("grado");
+        QTest::newRow("scuro giornaliero") << 0 << 1;
+        QTest::newRow("scuro 15 minuti") << 0 << 8;
+        QTest::newRow("chiaro giornaliero") << 1 << 1;
+        QTest::newRow("chiaro 5 minuti") << 1 << 11;
+    }
+    void sfondoEPrezzo()
+    {
+        QFETCH(int, aspetto);
+        QFETCH(int, grado);
+        auto stato = std::make_unique<Stato>();
+        PreparaStatoGrafico(*stato, 0, grado, aspetto);
+        stato->cicli.Griglia_1[size_t(grado)] = 0;
+        stato->cicli.Griglia_2[size_t(grado)] = 0;
+        stato->cicli.Modo_Linea_Storico[size_t(grado)] = 2;  // 3-pixel line, no dots
+        RenderGrafico::Disposizione d;
+        const QImage img = DisegnaSlotInImmagine(*stato, 0, grado, QSize(900, 520), &d);
+        const QColor sfondo = schermo::ColoreWin(stato->cicli.Colori[80]);
+        const QColor prezzo = schermo::ColoreWin(stato->cicli.Colori[83]);
+
+        // Bottom left of the plot holds nothing but the background.
+        QCOMPARE(img.pixelColor(d.piano.bottomLeft().toPoint() + QPoint(8, -8)), sfondo);
+        QCOMPARE(img.pixelColor(QPoint(2, img.height() / 2)), sfondo);
+
+        // The newest close and one from the middle of the cycle, on X axis 2 / Y axis 2.
+        const int barre = stato->cicli.Barre_Ciclo[size_t(grado)];
+        const SerieStorico &serie = posizione::SerieDelGrado(stato->mercato, grado);
+        for (int x : {barre / 2, barre - 1}) {
+            const double chiusura = serie.barra(barre + 1 - x).chiusura;
+            const QPoint p = RenderGrafico::InPixel(d, 2, 2, QPointF(x, chiusura)).toPoint();
+            QVERIFY(d.piano.contains(p));
+            QCOMPARE(img.pixelColor(p), prezzo);
+        }
+        // Right of the newest bar the future holds no price.
+        const QPoint futuro =
+            RenderGrafico::InPixel(d, 2, 2, QPointF(barre + 30, serie.barra(1).chiusura)).toPoint();
+        QVERIFY(img.pixelColor(futuro) != prezzo);
+    }
+
+    void prezzoPiattoSenzaDivisioniPerZero()
+    {
+        auto stato = std::make_unique<Stato>();
+        PreparaStatoGrafico(*stato, 0, 8);
+        for (BarraStorico &b : stato->mercato.Storico_15M.barre())
+            b.chiusura = 20000;
+        stato->cicli.Modo_Linea_Storico[8] = 2;
+        RenderGrafico::Disposizione d;
+        const QImage img = DisegnaSlotInImmagine(*stato, 0, 8, QSize(600, 400), &d);
+        // The flat line runs through the middle of the plot.
+        QVERIFY(d.y[1].valido && d.y[1].massimo > d.y[1].minimo);
+        const int y = int(d.piano.center().y());
+        const QPoint p = RenderGrafico::InPixel(d, 2, 2, QPointF(75, 20000)).toPoint();
+        QVERIFY(std::abs(p.y() - y) <= 1);
+        QCOMPARE(img.pixelColor(p), schermo::ColoreWin(stato->cicli.Colori[83]));
+    }
+};
+
+QTEST_MAIN(ImmagineGraficoTest)
+#include "ImmagineGraficoTest.moc"
