@@ -3,6 +3,7 @@
 #include "archive/DescrizioneArchivio.h"
 #include "archive/RecuperoArchivio.h"
 #include "platform/Costanti.h"
+#include "platform/DataOra.h"
 #include "platform/PuntiProva.h"
 
 #include <QDateTime>
@@ -61,7 +62,7 @@ std::optional<QString> rigaGrafici(int /*id*/, int colonna)
     return QString::number(colonna - 9);  // C9..C12 -> places 0..3
 }
 
-QString marcaTempo() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
+QString marcaTempo() { return dataora::Adesso().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
 
 QString nomeLibero(const QString &base)
 {

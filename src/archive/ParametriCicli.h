@@ -4,6 +4,8 @@
 // letter code is written, and the loader that checks every stored value into
 // Tab_Cicli. The writer is ciclo::Salva_Parametro.
 
+#include "platform/DataOra.h"
+
 #include <QDate>
 #include <QString>
 
@@ -46,6 +48,6 @@ DestinazioneCodice Destinazione(Codice_Modifica codice, int indice);
 // or a value out of range gets the setting's default. The default cycle start is
 // yesterday (relative to `oggi`) written with `formatoData`, and 10:00.
 // False when the file cannot be opened (every entry then holds its default).
-bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData, const QDate &oggi = QDate::currentDate());
+bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData, const QDate &oggi = dataora::Oggi());
 
 }  // namespace archivio

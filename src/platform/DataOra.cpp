@@ -1,10 +1,48 @@
 #include "platform/DataOra.h"
 
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 
 namespace dataora {
 
-int AnnoCorrente() { return QDate::currentDate().year(); }
+namespace {
+
+struct OrologioProva {
+    QMutex mutex;
+    QDateTime inizio;
+    QElapsedTimer trascorso;
+};
+
+OrologioProva &orologio()
+{
+    static OrologioProva o;
+    return o;
+}
+
+}  // namespace
+
+void Imposta_Orologio(const QDateTime &inizio)
+{
+    OrologioProva &o = orologio();
+    const QMutexLocker blocco(&o.mutex);
+    o.inizio = inizio;
+    o.trascorso.start();
+}
+
+QDateTime Adesso()
+{
+    OrologioProva &o = orologio();
+    const QMutexLocker blocco(&o.mutex);
+    if (!o.inizio.isValid())
+        return QDateTime::currentDateTime();
+    return o.inizio.addMSecs(o.trascorso.elapsed());
+}
+
+QDate Oggi() { return Adesso().date(); }
+
+int AnnoCorrente() { return Oggi().year(); }
 
 int AnnoDaDueCifre(int yy, int annoOggi)
 {

@@ -4,10 +4,18 @@
 // into text only for display and storage, with the active regional patterns.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
 namespace dataora {
+
+// The program's one reading of the wall clock: every "now" and "today" it works with
+// comes from here. A test sets the clock to a chosen instant, from which it runs on at
+// the monotonic clock's pace; an invalid instant gives back the system's clock.
+QDateTime Adesso();
+QDate Oggi();
+void Imposta_Orologio(const QDateTime &inizio);
 
 int AnnoCorrente();
 

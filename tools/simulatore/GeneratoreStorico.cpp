@@ -114,7 +114,7 @@ storico::SetStorico Genera(const Parametri &p)
 
     // Trading days, oldest first, ending with the newest bar's day.
     const QDate ultimo = giornoFerialePrecedente(p.ultimoGiorno.isValid() ? p.ultimoGiorno
-                                                                          : QDate::currentDate().addDays(-1));
+                                                                          : dataora::Oggi().addDays(-1));
     const int giorniTotali = costanti::Barre_Storico_1D;
     std::vector<QDate> giorni(static_cast<size_t>(giorniTotali));
     {

@@ -2,6 +2,7 @@
 
 #include "market/ScaricoStorico.h"
 #include "platform/Codec1252.h"
+#include "platform/DataOra.h"
 #include "platform/VbRuntime.h"
 
 #include <QAtomicInt>
@@ -283,7 +284,7 @@ void ServerQuotazioni::Avvia_Tempo_Reale(Client *c, int sottostante)
             m_orologio = QDateTime(DataCompatta(r5[0].Data), QTime(0, 0).addSecs(60 * minuti)).addSecs(60);
             m_prezzo = NumeroDb(r5[0].Chiusura);
         } else {
-            m_orologio = QDateTime(QDate::currentDate(), QTime(10, 0));
+            m_orologio = QDateTime(dataora::Oggi(), QTime(10, 0));
             m_prezzo = 100.0;
         }
         m_chiusuraPrecedente = r1d.size() > 1 ? NumeroDb(r1d[1].Chiusura) : m_prezzo;

@@ -6,6 +6,7 @@
 #include "shell/SpostaPannello.h"
 #include "shell/ui/AreaGrafici.h"
 #include "shell/ui/Avvisi.h"
+#include "platform/DataOra.h"
 #include "shell/ui/RiquadroGrafico.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ void PannelliFinestra::Cmd_Foto_Click(int slot)
     // The folder the proposed name points into exists before the dialog opens.
     QDir().mkpath(ciclo::Cartella_Immagini(m_stato.shell));
     const ciclo::EsitoImmagine e = ciclo::Salva_Immagine_Grafico(
-        m_stato.shell, m_stato.cicli, m_area, slot, QDateTime::currentDateTime(),
+        m_stato.shell, m_stato.cicli, m_area, slot, dataora::Adesso(),
         [this](const QString &proposto) { return m_dialoghi->Scegli_File(proposto); });
     if (!e.errore.isEmpty())
         m_dialoghi->Errore(e.errore);
