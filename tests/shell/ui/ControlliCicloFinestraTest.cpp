@@ -949,16 +949,14 @@ private slots:
         QFETCH(int, giorni);
         const struct Ripristino {
             QLocale locale;
-            ~Ripristino()
-            {
-                QLocale::setDefault(locale);
-                dataora::Imposta_Orologio({});
-            }
+            ~Ripristino() { QLocale::setDefault(locale); dataora::Imposta_Orologio({}); }
         } ripristino;
-        const auto convenzione = [](bool u) {
-            return u ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale(QLocale::English, QLocale::UnitedStates);
+        const auto avvio = [](const QDate &oggi, bool u) {
+            dataora::Imposta_Orologio(QDateTime(oggi, QTime(9, 0)));
+            QLocale::setDefault(u ? QLocale(QLocale::Italian, QLocale::Italy)
+                                  : QLocale(QLocale::English, QLocale::UnitedStates));
         };
-        const auto tabelle = [] {
+        const auto salvate = [] {
             QStringList t;
             for (int d = 0; d <= costanti::Max_Grado; ++d)
                 t << ContenutoTabella(archivio::FileArchivio::Sistema3, QStringLiteral("TAB%1").arg(d));
@@ -967,28 +965,24 @@ private slots:
         // A Tuesday: the newest bars' days (up to 12) read as another month in the other
         // order, those of the daily starts (late November) not at all.
         const QDate oggi(2026, 12, 8);
-        dataora::Imposta_Orologio(QDateTime(oggi, QTime(9, 0)));
-        QLocale::setDefault(convenzione(ue));
+        avvio(oggi, ue);
         QVERIFY(nuovo());
         const StatoCicli prima = stato().cicli;
-        const QStringList salvate = tabelle();
-
-        dataora::Imposta_Orologio(QDateTime(oggi.addDays(giorni), QTime(9, 0)));
-        QLocale::setDefault(convenzione(ueDopo));
+        const QStringList archivio = salvate();
+        avvio(oggi.addDays(giorni), ueDopo);
         QVERIFY(avvia());
         QCOMPARE(stato().shell.Formato_Locale, ueDopo ? QStringLiteral("UE") : QStringLiteral("US"));
-        const StatoCicli &dopo = stato().cicli;
         for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
             const auto inizio = [d](const StatoCicli &c) {
-                return QStringLiteral("%1 %2 at row %3")
+                return QStringLiteral("degree %1: %2 %3 at row %4")
+                    .arg(d)
                     .arg(c.Data_Inizio_Ciclo[d].toString(Qt::ISODate))
                     .arg(d > 3 ? c.Ora_Inizio_Ciclo[d] : 0)
                     .arg(c.Barre_Ciclo[d]);
             };
-            QVERIFY2(inizio(dopo) == inizio(prima),
-                     qPrintable(QStringLiteral("degree %1: %2, was %3").arg(d).arg(inizio(dopo), inizio(prima))));
+            QCOMPARE(inizio(stato().cicli), inizio(prima));
         }
-        QCOMPARE(tabelle(), salvate);
+        QCOMPARE(salvate(), archivio);
     }
 
     // The window's drawing of a slot not in use hides its chart and, with it, its scroll
