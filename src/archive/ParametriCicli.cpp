@@ -45,17 +45,15 @@ constexpr RegolaColonna Regole[] = {
     {15, 23, Controllo::Scelta, 0, 1, 0},
 };
 
+constexpr int Colonna_Ora_Inizio = 13;  // beside the start's date, C12
 const QString Ora_Predefinita = QStringLiteral("10.00.00");
 
-bool accettato(const RegolaColonna &r, const QString &valore, const QString &formatoData)
+bool accettato(const RegolaColonna &r, const QString &valore)
 {
     if (valore.trimmed().isEmpty())
         return false;
-    switch (r.controllo) {
-    case Controllo::Data: return dataora::LeggiData(valore, formatoData).has_value();
-    case Controllo::Ora: return dataora::LeggiOra(valore).has_value();
-    default: break;
-    }
+    if (r.controllo == Controllo::Ora)
+        return dataora::LeggiOra(valore).has_value();
     const auto x = vb::LeggiNumero(valore);
     if (!x || !std::isfinite(*x))
         return false;
@@ -64,6 +62,37 @@ bool accettato(const RegolaColonna &r, const QString &valore, const QString &for
     case Controllo::Scelta: return *x == std::floor(*x) && *x >= r.minimo && *x <= r.massimo;
     default: return *x >= r.minimo && *x <= r.massimo;
     }
+}
+
+// The date pattern a stored cycle start was written with. Its time is written beside it
+// by the same run, and only the month-first convention gives that time "AM"/"PM"; a time
+// that does not read tells nothing, and the current pattern stands.
+QString formatoScritto(const QString &ora, const QString &formatoData)
+{
+    if (!dataora::LeggiOra(ora))
+        return formatoData;
+    const QString t = ora.trimmed().toUpper();
+    const bool ampm = t.endsWith(QLatin1String("AM")) || t.endsWith(QLatin1String("PM"));
+    return ampm ? QStringLiteral("MM/DD/YY") : QStringLiteral("DD/MM/YY");
+}
+
+// The text of a stored start's date as the current pattern reads it: the stored one when
+// it reads there as the date it was written as, else the date written again, its year in
+// four digits so that no century is guessed twice. Empty when it reads in neither pattern.
+QString dataInizio(const QString &data, const QString &ora, const QString &formatoData)
+{
+    auto scritta = dataora::LeggiData(data, formatoScritto(ora, formatoData));
+    const auto corrente = dataora::LeggiData(data, formatoData);
+    if (!scritta)
+        scritta = corrente;  // a row no run of the program wrote: read as before
+    if (!scritta)
+        return {};
+    if (scritta == corrente)
+        return data;
+    QString formato = formatoData;
+    if (!formato.contains(QLatin1String("YYYY"), Qt::CaseInsensitive))
+        formato.replace(QLatin1String("YY"), QLatin1String("YYYY"), Qt::CaseInsensitive);
+    return dataora::ScriviData(*scritta, formato);
 }
 
 // A whole number from `minimo` to `massimo`, read from stored text.
@@ -130,19 +159,30 @@ bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData, const
         for (int u = 1; u <= costanti::Num_Sottostanti; ++u) {
             const auto it = righe.find(u);
             const Riga &riga = it != righe.end() ? it->second : vuota;
+            const auto testo = [&riga](int colonna) {
+                const auto v = riga.find(col(colonna));
+                return v != riga.end() ? v->second : QString();
+            };
+            bool inizioPredefinito = false;
             for (const RegolaColonna &r : Regole) {
-                const auto v = riga.find(col(r.colonna));
-                const QString valore = v != riga.end() ? v->second : QString();
+                const QString valore = testo(r.colonna);
                 QString &cella = tab[size_t(u)][size_t(r.posizione)][size_t(d + 1)];
-                if (accettato(r, valore, formatoData))
+                if (r.controllo == Controllo::Data) {
+                    cella = dataInizio(valore, testo(Colonna_Ora_Inizio), formatoData);
+                    if (cella.isEmpty()) {
+                        cella = dataPredefinita;
+                        inizioPredefinito = true;
+                    }
+                } else if (accettato(r, valore)) {
                     cella = valore;
-                else if (r.controllo == Controllo::Data)
-                    cella = dataPredefinita;
-                else if (r.controllo == Controllo::Ora)
+                } else if (r.controllo == Controllo::Ora) {
                     cella = Ora_Predefinita;
-                else
+                    inizioPredefinito = true;
+                } else {
                     cella = intero(r.predefinito);
+                }
             }
+            archivio.Inizio_Predefinito[size_t(u)][size_t(d + 1)] = inizioPredefinito;
         }
     }
 

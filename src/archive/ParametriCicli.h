@@ -46,7 +46,10 @@ DestinazioneCodice Destinazione(Codice_Modifica codice, int indice);
 // Reads TAB0..TAB12 and TABGRAF of Sistema3.dat into Tab_Cicli for every
 // underlying, each value checked against its range; a missing row, an empty column
 // or a value out of range gets the setting's default. The default cycle start is
-// yesterday (relative to `oggi`) written with `formatoData`, and 10:00.
+// yesterday (relative to `oggi`) written with `formatoData`, and 10:00, and is marked in
+// Inizio_Predefinito. A stored start's date reads in the pattern it was written with
+// (which the time beside it tells) and goes into Tab_Cicli as `formatoData` reads it,
+// so a start survives a change of the regional settings.
 // False when the file cannot be opened (every entry then holds its default).
 bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData, const QDate &oggi = dataora::Oggi());
 

@@ -31,6 +31,9 @@ struct StatoArchivio {
     // Copies of the stored rows made at every loading, values as read and checked.
     // Tab_Cicli[underlying 1..7][position 1..23][degree position 1..13]
     std::array<std::array<std::array<QString, 14>, 24>, costanti::Num_Sottostanti + 1> Tab_Cicli{};
+    // [underlying 1..7][degree position 1..13]: true where the stored cycle start (its date
+    // or its time) was missing or did not read, and Tab_Cicli holds the default instead.
+    std::array<std::array<bool, 14>, costanti::Num_Sottostanti + 1> Inizio_Predefinito{};
     // Tab_Indicatori[underlying 1..7][column 0..22][degree position 1..13]
     std::array<std::array<std::array<QString, 14>, 23>, costanti::Num_Sottostanti + 1> Tab_Indicatori{};
 };

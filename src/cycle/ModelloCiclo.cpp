@@ -172,9 +172,12 @@ QString Carica_Impostazioni_Sottostante(const StatoProgramma &programma, StatoAr
             c.Barre_Ciclo[d] = vb::CInt(c.Durata[d]);
         Calcola_Data_Inizio_Ciclo(c, mercato, g);
 
+        // A start worked out from the default is stored even where it matched: tomorrow's
+        // default is another day, and the start would leave its bar.
         const QString dataPrima = dataSalvata ? dataora::ScriviData(*dataSalvata, formatoData) : testoData;
         const QString oraPrima = oraSalvata ? dataora::ScriviOra(*oraSalvata, formatoOra) : testoOra;
-        if (dataPrima != dataora::ScriviData(c.Data_Inizio_Ciclo[d], formatoData)
+        if (a.Inizio_Predefinito[size_t(u)][d + 1]
+            || dataPrima != dataora::ScriviData(c.Data_Inizio_Ciclo[d], formatoData)
             || oraPrima != dataora::ScriviOra(c.Ora_Inizio_Ciclo[d], formatoOra))
             salva(programma, a, c, archivio::Codice_Modifica::Inizio_Ciclo, g, errore, salvataggi);
     }

@@ -28,8 +28,9 @@ double BarrePerGiorno(const StatoArchivio &archivio, const StatoCicli &cicli, in
 
 // Loading phase 2: from Tab_Sottostanti and Tab_Cicli of Sottostante_Corrente
 // into the per-degree arrays, Conf_Grafici and the underlying's session end and
-// price format; saves "D" for a corrected duration and "P" for a moved cycle
-// start. The indicator switches follow with indicatori::Carica_Impostazioni_Indicatori.
+// price format; saves "D" for a corrected duration and "P" for a cycle start moved
+// or worked out from the default (Inizio_Predefinito). The indicator switches follow
+// with indicatori::Carica_Impostazioni_Indicatori.
 // With `salvataggi` those saves are added there for a writer, else made at once.
 // Returns the text of the first of those saves the archive refused, empty when none.
 [[nodiscard]] QString Carica_Impostazioni_Sottostante(const StatoProgramma &programma, StatoArchivio &archivio,

@@ -6,6 +6,7 @@
 #include "archive/CreaArchivi.h"
 #include "archive/ParametriCicli.h"
 #include "cycle/SalvaParametro.h"
+#include "platform/DataOra.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -89,6 +90,8 @@ class ParametriCicliTest : public QObject {
 private slots:
     void initTestCase()
     {
+        // Two-digit years read in the window of this year.
+        dataora::Imposta_Orologio(QDateTime(QDate(2026, 3, 1), QTime(12, 0)));
         CartellaTemporanea cartella;
         QVERIFY(Crea_Archivio(FileArchivio::Sistema3).ok);
         QFile f(cartella.sistema() + QStringLiteral("/Sistema3.dat"));
@@ -300,6 +303,54 @@ private slots:
         QCOMPARE(a.Tab_Cicli[3][size_t(posizione)][5], atteso);
         // The same column of the other degrees and underlyings is untouched by it.
         QCOMPARE(a.Tab_Cicli[3][size_t(posizione)][4], a.Tab_Cicli[2][size_t(posizione)][5]);
+    }
+
+    // A start reads as the date it was written as, whichever convention wrote it and
+    // whichever reads it: the time beside it, "AM"/"PM" or not, tells the pattern.
+    void inizioComeScritto_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("ora");
+        QTest::addColumn<QString>("formato");  // the current date pattern
+        QTest::addColumn<QString>("atteso");
+        QTest::addColumn<bool>("predefinito");
+        auto r = [](const char *nome, const char *data, const char *ora, const char *formato, const char *atteso,
+                    bool predefinito) {
+            QTest::newRow(nome) << QString::fromLatin1(data) << QString::fromLatin1(ora) << QString::fromLatin1(formato)
+                                << QString::fromLatin1(atteso) << predefinito;
+        };
+        r("UE letto sotto UE", "11/12/26", "13:00", "DD/MM/YY", "11/12/26", false);
+        r("UE letto sotto US", "11/12/26", "13:00", "MM/DD/YY", "12/11/2026", false);
+        r("US letto sotto US", "12/11/26", "1:00 PM", "MM/DD/YY", "12/11/26", false);
+        r("US letto sotto UE", "12/11/26", "1:00 PM", "DD/MM/YY", "11/12/2026", false);
+        r("UE giorno oltre 12 sotto US", "25/11/26", "9:15", "MM/DD/YY", "11/25/2026", false);
+        r("US giorno oltre 12 sotto UE", "11/25/26", "9:15 am", "DD/MM/YY", "25/11/2026", false);
+        r("US giornaliero a mezzanotte sotto UE", "11/25/26", "12:00 AM", "DD/MM/YY", "25/11/2026", false);
+        r("giorno pari al mese", "05/05/26", "1:00 PM", "DD/MM/YY", "05/05/26", false);
+        r("anno in quattro cifre", "25/03/2009", "15:30", "MM/DD/YY", "03/25/2009", false);
+        r("ora vuota: formato corrente", "11/12/26", "", "MM/DD/YY", "11/12/26", true);
+        r("ora illeggibile, data illeggibile nel corrente", "25/11/26", "25:00", "MM/DD/YY", "02/28/26", true);
+        r("data che solo il formato corrente legge", "25/11/26", "1:00 PM", "DD/MM/YY", "25/11/26", false);
+        r("data vuota", "", "13:00", "DD/MM/YY", "28/02/26", true);
+        r("data illeggibile", "31/02/26", "13:00", "DD/MM/YY", "28/02/26", true);
+    }
+
+    void inizioComeScritto()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, ora);
+        QFETCH(QString, formato);
+        QFETCH(QString, atteso);
+        QFETCH(bool, predefinito);
+        CartellaTemporanea cartella;
+        QVERIFY(archivioNuovo(cartella));
+        imposta(QStringLiteral("TAB4"), QStringLiteral("C12"), 3, data);
+        imposta(QStringLiteral("TAB4"), QStringLiteral("C13"), 3, ora);
+        StatoArchivio a;
+        QVERIFY(Carica_Parametri(a, formato, QDate(2026, 3, 1)));
+        QCOMPARE(a.Tab_Cicli[3][17][5], atteso);
+        QCOMPARE(a.Inizio_Predefinito[3][5], predefinito);
+        QVERIFY(a.Inizio_Predefinito[3][4]);  // a start never stored
     }
 
     void dataPredefinitaUS()

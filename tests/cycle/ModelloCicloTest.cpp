@@ -56,6 +56,7 @@ class ModelloCicloTest : public QObject {
     {
         campo(s, 17, grado) = dataora::ScriviData(b.data, s.shell.Formato_Data);
         campo(s, 18, grado) = dataora::ScriviOra(b.minuti, s.shell.Formato_Ora);
+        s.archivio.Inizio_Predefinito[size_t(s.archivio.Sottostante_Corrente)][size_t(grado + 1)] = false;
     }
 
 private slots:
@@ -187,7 +188,9 @@ private slots:
     {
         QTest::addColumn<int>("grado");
         QTest::addColumn<int>("riga");      // bar whose start is stored; 0 none
-        QTest::addColumn<int>("caso");      // 0 as stored, 1 time 00:00, 2 date not in history, 3 newest duplicate
+        // 0 as stored, 1 time 00:00, 2 date not in history, 3 newest duplicate, 4 compression 1,
+        // 5 the loader's default for a start never stored, falling on the bar
+        QTest::addColumn<int>("caso");
         QTest::addColumn<int>("posizione");
         QTest::newRow("giornaliero per data") << 2 << 37 << 0 << 37;
         QTest::newRow("giornaliero, la piu' recente vince") << 2 << 37 << 3 << 37;
@@ -197,6 +200,8 @@ private slots:
         QTest::newRow("non nello storico") << 8 << 50 << 2 << 10;
         QTest::newRow("oltre la durata") << 10 << 300 << 0 << 276;
         QTest::newRow("entro durata + compressione") << 10 << 300 << 4 << 300;
+        QTest::newRow("predefinito trovato, 5 minuti") << 10 << 50 << 5 << 50;
+        QTest::newRow("predefinito trovato, giornaliero") << 2 << 37 << 5 << 37;
     }
 
     void inizioCiclo()
@@ -221,13 +226,15 @@ private slots:
         if (caso == 4)
             campo(s, 5, grado) = QStringLiteral("1");
         inizioSalvato(s, grado, b);
+        if (caso == 5)
+            s.archivio.Inizio_Predefinito[1][size_t(grado + 1)] = true;
         if (grado <= 3)  // a daily start keeps the time the previous load left
             campo(s, 18, grado) = QStringLiteral("0:00");
         QVERIFY(Carica_Impostazioni_Sottostante(s.shell, s.archivio, s.mercato, s.cicli).isEmpty());
         QCOMPARE(s.cicli.Barre_Ciclo[size_t(grado)], posizione);
         const BarraStorico &inizio = serie.barra(posizione);
         QCOMPARE(s.cicli.Data_Inizio_Ciclo[size_t(grado)], inizio.data);
-        const bool spostato = posizione != riga || caso == 1 || caso == 2;
+        const bool spostato = posizione != riga || caso == 1 || caso == 2 || caso == 5;
         const QString dataSalvata = salvato(grado, QStringLiteral("C12"), 1);
         if (spostato) {
             QCOMPARE(dataSalvata, dataora::ScriviData(inizio.data, s.shell.Formato_Data));

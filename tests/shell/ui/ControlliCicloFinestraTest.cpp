@@ -44,6 +44,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -925,6 +926,63 @@ private slots:
         // The proportion steps down from the value read back as from the one saved.
         QTest::mouseClick(k->Cmd_Prop_Battl_M1, Qt::LeftButton);
         QCOMPARE(k->Text_Prop_Battl->text(), QStringLiteral("1.1"));
+    }
+
+    // The cycle starts the first start worked out, the defaults among them, stay on their
+    // bars after a restart under the other regional convention and after one on the next
+    // day with the same history, and are not saved again.
+    void riavvio_mantiene_inizi_data()
+    {
+        QTest::addColumn<bool>("ue");      // the convention of the first start
+        QTest::addColumn<bool>("ueDopo");  // of the restart
+        QTest::addColumn<int>("giorni");   // between the two
+        QTest::newRow("UE, poi US") << true << false << 0;
+        QTest::newRow("US, poi UE") << false << true << 0;
+        QTest::newRow("UE, il giorno dopo") << true << true << 1;
+        QTest::newRow("US, il giorno dopo") << false << false << 1;
+    }
+
+    void riavvio_mantiene_inizi()
+    {
+        QFETCH(bool, ue);
+        QFETCH(bool, ueDopo);
+        QFETCH(int, giorni);
+        const struct Ripristino {
+            QLocale locale;
+            ~Ripristino() { QLocale::setDefault(locale); dataora::Imposta_Orologio({}); }
+        } ripristino;
+        const auto avvio = [](const QDate &oggi, bool u) {
+            dataora::Imposta_Orologio(QDateTime(oggi, QTime(9, 0)));
+            QLocale::setDefault(u ? QLocale(QLocale::Italian, QLocale::Italy)
+                                  : QLocale(QLocale::English, QLocale::UnitedStates));
+        };
+        const auto salvate = [] {
+            QStringList t;
+            for (int d = 0; d <= costanti::Max_Grado; ++d)
+                t << ContenutoTabella(archivio::FileArchivio::Sistema3, QStringLiteral("TAB%1").arg(d));
+            return t;
+        };
+        // A Tuesday: the newest bars' days (up to 12) read as another month in the other
+        // order, those of the daily starts (late November) not at all.
+        const QDate oggi(2026, 12, 8);
+        avvio(oggi, ue);
+        QVERIFY(nuovo());
+        const StatoCicli prima = stato().cicli;
+        const QStringList archivio = salvate();
+        avvio(oggi.addDays(giorni), ueDopo);
+        QVERIFY(avvia());
+        QCOMPARE(stato().shell.Formato_Locale, ueDopo ? QStringLiteral("UE") : QStringLiteral("US"));
+        for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
+            const auto inizio = [d](const StatoCicli &c) {
+                return QStringLiteral("degree %1: %2 %3 at row %4")
+                    .arg(d)
+                    .arg(c.Data_Inizio_Ciclo[d].toString(Qt::ISODate))
+                    .arg(d > 3 ? c.Ora_Inizio_Ciclo[d] : 0)
+                    .arg(c.Barre_Ciclo[d]);
+            };
+            QCOMPARE(inizio(stato().cicli), inizio(prima));
+        }
+        QCOMPARE(salvate(), archivio);
     }
 
     // The window's drawing of a slot not in use hides its chart and, with it, its scroll
