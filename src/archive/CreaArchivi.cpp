@@ -4,6 +4,7 @@
 #include "archive/RecuperoArchivio.h"
 #include "platform/Costanti.h"
 #include "platform/DataOra.h"
+#include "platform/FileDurevole.h"
 #include "platform/PuntiProva.h"
 
 #include <QDateTime>
@@ -11,17 +12,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace archivio {
 
@@ -70,23 +65,6 @@ QString nomeLibero(const QString &base)
     for (int n = 2; QFileInfo::exists(nome); ++n)
         nome = base + QStringLiteral("-%1").arg(n);
     return nome;
-}
-
-// What has been written to a file, or renamed in a folder, is on the disk before what
-// follows relies on it.
-bool sincronizza(const QString &percorso)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#else
-    Q_UNUSED(percorso);
-    return true;
-#endif
 }
 
 bool rimuovi(const QString &percorso)
@@ -441,19 +419,7 @@ QString nomeAvviso(const QString &percorso) { return percorso + QStringLiteral("
 // On the disk before anything it tells of is done.
 bool scriviAvviso(const QString &percorso, const AvvisoRiparazione &avviso)
 {
-    const QByteArray testo = (avviso.accantonato + QLatin1Char('\n') + avviso.esito).toUtf8();
-    QSaveFile f(nomeAvviso(percorso));
-    if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size() || !f.flush()) {
-        f.cancelWriting();
-        return false;
-    }
-#ifdef Q_OS_UNIX
-    if (::fdatasync(f.handle()) != 0) {
-        f.cancelWriting();
-        return false;
-    }
-#endif
-    return f.commit() && sincronizza(QFileInfo(percorso).absolutePath());
+    return file_durevole::Scrivi(nomeAvviso(percorso), (avviso.accantonato + QLatin1Char('\n') + avviso.esito).toUtf8()).ok;
 }
 
 std::optional<AvvisoRiparazione> leggiAvviso(const QString &percorso)
@@ -538,7 +504,7 @@ bool mettiInPosto(FileArchivio file, const QString &motivo, AvvisoRiparazione av
                             .arg(nomeFile, QFileInfo(nuovo).fileName());
         return false;
     }
-    sincronizza(QFileInfo(percorso).absolutePath());
+    file_durevole::Sincronizza_Percorso(QFileInfo(percorso).absolutePath());
     punti_prova::Passo_Riparazione(PassoRiparazione::In_Posto);
     raccontaAvviso(file, avviso, esito);
     return true;
@@ -661,7 +627,7 @@ bool ripara(FileArchivio file, const QString &motivo, const Impronta &letto,
     if (recupero.Occupato() || occupato)
         return annulla(true);
     const AvvisoRiparazione avviso{{}, recupero.Esito()};
-    if (!costruito || !sincronizza(nuovo) || !scriviAvviso(percorso, avviso)) {
+    if (!costruito || !file_durevole::Sincronizza_Percorso(nuovo) || !scriviAvviso(percorso, avviso)) {
         if (costruito)
             esito.Errori << QStringLiteral("%1: la copia riparata non può essere scritta sul disco.").arg(nomeFile);
         return annulla(false);
