@@ -35,6 +35,7 @@ QString destinazione(const QString &percorso)
     return info.isSymLink() ? percorso : info.filePath();
 }
 
+// "<name>.XXXXXX": the names the start clears beside the history files (storico::Rimuovi_Temporanei_Storico).
 QString nomeAParte(const QString &finale)
 {
     static const char cifre[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -46,6 +47,10 @@ QString nomeAParte(const QString &finale)
 
 // The file aside, open for writing: nameless where the system allows it, else with a free name.
 struct AParte {
+    AParte() = default;
+    AParte(const AParte &) = delete;
+    AParte &operator=(const AParte &) = delete;
+
     int fd = -1;
     QString nome;
 
@@ -149,11 +154,9 @@ Esito Scrivi(const QString &percorso, const QByteArray &contenuto, Disco &disco)
     QString sistema;
     // Called right after the failing call, while errno is still its own.
     const auto fallito = [&](int codice) { return Esito{false, errori_file::Causa_Scrittura(codice, finale, sistema)}; };
-    if (info.isDir())
-        return fallito(EISDIR);
-    // A device or a pipe would be replaced by a plain file.
+    // A folder, a device or a pipe would be replaced by a plain file.
     if (info.exists() && !info.isFile())
-        return fallito(EINVAL);
+        return fallito(info.isDir() ? EISDIR : EINVAL);
     if (info.exists() && !info.isWritable())
         return fallito(EACCES);
     AParte aParte;
