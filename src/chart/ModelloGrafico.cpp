@@ -1,7 +1,9 @@
 #include "chart/ModelloGrafico.h"
 
 #include "chart/RenderGrafico.h"
+#include "platform/FileDurevole.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <algorithm>
 #include <QPainter>
@@ -170,7 +172,19 @@ bool ModelloGrafico::Salva_Immagine(const QString &file)
         QPainter p(&immagine);
         render_grafico::Disegna(*this, p, QRectF(QPointF(0, 0), QSizeF(m_dimensione)));
     }
-    return !file.isEmpty() && immagine.save(file, "BMP");
+    return Scrivi_Bmp(immagine, file);
+}
+
+bool ModelloGrafico::Scrivi_Bmp(const QImage &immagine, const QString &file)
+{
+    if (file.isEmpty() || immagine.isNull())
+        return false;
+    QByteArray dati;
+    QBuffer buffer(&dati);
+    if (!buffer.open(QIODevice::WriteOnly) || !immagine.save(&buffer, "BMP"))
+        return false;
+    // Never a torn picture where a whole one stood.
+    return file_durevole::Scrivi(file, dati).ok;
 }
 
 bool ModelloGrafico::Tipo_Punto_Serie(int tipo) noexcept

@@ -6,6 +6,7 @@
 
 #include "chart/GraficoControllo.h"
 
+#include <QImage>
 #include <QPointF>
 #include <QSize>
 #include <QString>
@@ -147,6 +148,10 @@ public:
     // Size used by Salva_Immagine when the control has no window of its own.
     void impostaDimensione(QSize dimensione) { m_dimensione = dimensione; }
     QSize dimensione() const { return m_dimensione; }
+
+protected:
+    // `immagine` as a BMP file, written for good; false when it cannot be.
+    static bool Scrivi_Bmp(const QImage &immagine, const QString &file);
 
 private:
     static int indice(int numero, int massimo) { return (numero >= 1 && numero <= massimo) ? numero - 1 : 0; }

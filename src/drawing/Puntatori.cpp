@@ -1,11 +1,12 @@
 #include "drawing/Puntatori.h"
 
+#include "platform/FileDurevole.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <array>
 
 namespace puntatori {
@@ -225,8 +226,7 @@ int Crea_File_Puntatori(const QString &cartellaProgramma, const QString &cartell
         QDir().mkpath(QFileInfo(percorso).absolutePath());
         QPoint punto;
         const QByteArray dati = ScriviCur(Immagine(n, punto), punto);
-        QSaveFile f(percorso);
-        if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit())
+        if (!file_durevole::Scrivi(percorso, dati).ok)
             ++falliti;
     }
     return falliti;

@@ -2,15 +2,15 @@
 
 std::vector<EsitoVoce> PoliticaStorico::Scrivi(const std::vector<Voce> &lotto)
 {
-    std::shared_ptr<storico::Disco> d;
+    std::shared_ptr<file_durevole::Disco> d;
     {
         std::lock_guard blocco(mutexDisco);
         d = disco;
     }
     std::vector<EsitoVoce> esiti;
     for (const Voce &v : lotto) {
-        const storico::Esito e = storico::Scrivi_File_Storico(v.percorso, v.contenuto, *d);
-        esiti.push_back({e.ok, e.errore});
+        const file_durevole::Esito e = file_durevole::Scrivi(v.percorso, v.contenuto, *d);
+        esiti.push_back({e.ok, e.causa});
     }
     return esiti;
 }
@@ -34,9 +34,9 @@ QString ScrittoreStorico::Testo_Avviso(int, const QString &nome, const QString &
     return storico::Testo_Non_Salvato(nome, causa);
 }
 
-void ScrittoreStorico::Imposta_Disco(std::shared_ptr<storico::Disco> disco)
+void ScrittoreStorico::Imposta_Disco(std::shared_ptr<file_durevole::Disco> disco)
 {
     PoliticaStorico &p = Politica_Scrittura();
     std::lock_guard blocco(p.mutexDisco);
-    p.disco = disco ? std::move(disco) : std::make_shared<storico::DiscoReale>();
+    p.disco = disco ? std::move(disco) : std::make_shared<file_durevole::DiscoReale>();
 }

@@ -4,11 +4,11 @@
 // policy for every writer), on a thread of its own: a busy disk (a sync can take
 // seconds while other programs sync) never holds the window. The caller's thread
 // formats a file's contents, a snapshot of the series, and queues them; the writer
-// never sees the series. Each file is replaced through storico::Scrivi_File_Storico
-// (old or new after any crash, never half); of a file still waiting only the newest
-// contents are kept.
+// never sees the series. Each file is written for good (file_durevole::Scrivi: old or
+// new after any crash, never half); of a file still waiting only the newest contents are kept.
 
 #include "market/StoricoLocale.h"
+#include "platform/FileDurevole.h"
 #include "platform/Scrittore.h"
 
 #include <QByteArray>
@@ -29,7 +29,7 @@ struct PoliticaStorico {
     std::vector<EsitoVoce> Scrivi(const std::vector<Voce> &lotto);
 
     std::mutex mutexDisco;
-    std::shared_ptr<storico::Disco> disco = std::make_shared<storico::DiscoReale>();
+    std::shared_ptr<file_durevole::Disco> disco = std::make_shared<file_durevole::DiscoReale>();
 };
 
 class ScrittoreStorico : public Scrittore<PoliticaStorico> {
@@ -45,7 +45,7 @@ public:
                          Richiedente richiedente, int annoOggi = dataora::AnnoCorrente());
 
     // How the files reach the disk, from the next file on; null puts back the default.
-    void Imposta_Disco(std::shared_ptr<storico::Disco> disco);
+    void Imposta_Disco(std::shared_ptr<file_durevole::Disco> disco);
 
     QString Testo_Avviso(int richiedente, const QString &nome, const QString &causa) const override;
 };

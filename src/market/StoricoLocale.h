@@ -11,7 +11,6 @@
 #include "platform/DataOra.h"
 
 #include <QByteArray>
-#include <QFileDevice>
 #include <QString>
 #include <array>
 #include <optional>
@@ -57,39 +56,14 @@ struct Esito {
     QString errore;  // reason in plain words when !ok
 };
 
-// What writing a history file asks of the disk, on the thread that writes; tests
-// slow it down or stop it midway.
-class Disco {
-public:
-    virtual ~Disco() = default;
-    // Half the contents are in the temporary file; the file itself is still the old one.
-    virtual void A_Meta_File(const QString &percorso) = 0;
-    // Where the temporary file, complete, goes to the disk before it replaces the file:
-    // false keeps the old file; errno then holds the cause, as the system leaves it
-    // after a failed call, and `errore` may give the system's words for it.
-    virtual bool Sincronizza(QFileDevice &file, QString &errore) = 0;
-};
-
-// The program's disk: the file's data flushed and synced, so that a disk that
-// fails only when the data reach it keeps the old file too.
-class DiscoReale : public Disco {
-public:
-    void A_Meta_File(const QString & /*percorso*/) override {}
-    bool Sincronizza(QFileDevice &file, QString &errore) override;
-};
-
 // The contents of one timeframe's file of `sottostante` from the series of `mercato`,
 // every line formatted and scrambled. Fails, with nothing in `contenuto`, when a bar
 // cannot be formatted.
 Esito Contenuto_Storico(const StatoMercato &mercato, int sottostante, const QString &timeframe,
                         QByteArray &contenuto, int annoOggi = dataora::AnnoCorrente());
 
-// Replaces the file `percorso` with `contenuto` through QSaveFile, synced before the
-// rename: a failed write, or a process killed at any moment, keeps the old file whole.
-// A failure's reason is its cause in the trader's words (errori_file::Causa_Scrittura).
-Esito Scrivi_File_Storico(const QString &percorso, const QByteArray &contenuto, Disco &disco);
-
-// Contenuto_Storico, then Scrivi_File_Storico on this thread. The program saves through
+// Contenuto_Storico, then the file written for good (file_durevole::Scrivi) on this thread:
+// a failure's reason is its cause in the trader's words. The program saves through
 // ScrittoreStorico instead, off the window thread.
 Esito Salva_Storico(const StatoMercato &mercato, int sottostante, const QString &timeframe,
                    int annoOggi = dataora::AnnoCorrente());

@@ -16,6 +16,12 @@ void Passo_Riparazione(PassoRiparazione passo)
         p->Passo_Riparazione(passo);
 }
 
+int Passo_Scrittura(PassoScrittura passo)
+{
+    PuntiProva *p = impostati.load();
+    return p ? p->Passo_Scrittura(passo) : 0;
+}
+
 void Prima_Del_Blocco()
 {
     if (PuntiProva *p = impostati.load())

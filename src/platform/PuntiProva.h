@@ -1,7 +1,8 @@
 #pragma once
 
 // Where a test steps into the program: at each step of an archive repair (to end the
-// process there as a crash would, or to change a file behind the repair's back), between
+// process there as a crash would, or to change a file behind the repair's back), at each
+// step of a file written for good on the program's disk (to stop there or make it fail), between
 // opening the single-copy lock and taking it (to widen the race of two starts), and when
 // the program's face is registered (to have it missing). The shipped program sets none, and
 // then every point does nothing; the tests and the test build of the program
@@ -15,10 +16,20 @@ enum class PassoRiparazione {
     In_Posto      // new file in place, its notice not yet shown
 };
 
+// The steps of a file written for good (file_durevole::Scrivi), in their order.
+enum class PassoScrittura {
+    A_Meta,     // half the contents written aside, the file still the old one
+    Sincronia,  // the file aside, complete, to the disk
+    Rinomina,   // the file aside takes the file's name
+    Cartella    // the folder's names to the disk
+};
+
 class PuntiProva {
 public:
     virtual ~PuntiProva() = default;
     virtual void Passo_Riparazione(PassoRiparazione passo) = 0;
+    // An error code (errno) the step fails with, 0 to let it go on; A_Meta fails nothing.
+    virtual int Passo_Scrittura(PassoScrittura passo) = 0;
     virtual void Prima_Del_Blocco() = 0;
     // True: the faces are sought where there are none.
     virtual bool Senza_Caratteri() = 0;
@@ -31,6 +42,7 @@ namespace punti_prova {
 void Imposta(PuntiProva *punti);
 
 void Passo_Riparazione(PassoRiparazione passo);
+int Passo_Scrittura(PassoScrittura passo);
 void Prima_Del_Blocco();
 bool Senza_Caratteri();
 

@@ -76,6 +76,7 @@ public:
         if (m_azione)
             m_azione(passo);
     }
+    int Passo_Scrittura(PassoScrittura) override { return 0; }
     void Prima_Del_Blocco() override {}
     bool Senza_Caratteri() override { return false; }
 

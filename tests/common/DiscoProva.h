@@ -1,6 +1,6 @@
 #pragma once
 
-#include "market/StoricoLocale.h"
+#include "platform/FileDurevole.h"
 
 #include <QSemaphore>
 #include <atomic>
@@ -10,7 +10,7 @@
 // the test's word (`via`), at most `attesaMs` each, so a test can catch the writer
 // inside one or make it slow. It fails as a full disk does (errno `codice`, ENOSPC
 // unless set): every sync while `guasto`, else the next `guasti` ones.
-struct DiscoProva : storico::DiscoReale {
+struct DiscoProva : file_durevole::DiscoReale {
     explicit DiscoProva(int attesaMs_ = 10000) : attesaMs(attesaMs_) {}
 
     const int attesaMs;
@@ -38,6 +38,6 @@ struct DiscoProva : storico::DiscoReale {
         via.tryAcquire(1, attesaMs);
         if (prima)
             chiamataPrimaDellaFine = chiamataFinestra.load();
-        return storico::DiscoReale::Sincronizza(file, errore);
+        return file_durevole::DiscoReale::Sincronizza(file, errore);
     }
 };

@@ -1,4 +1,5 @@
 #include "CartellaTemporanea.h"
+#include "GuastoScrittura.h"
 #include "SlotGraficoProva.h"
 
 #include "Stato.h"
@@ -7,9 +8,12 @@
 #include "platform/Schermo.h"
 #include "shell/DisegnaGrafico.h"
 
+#include <QApplication>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 // A whole chart slot drawn from the session and painted offscreen, in both
 // colour schemes: the background and the price line where they belong.
@@ -79,19 +83,26 @@ private slots:
         QCOMPARE(ciclo::Nome_Con_Estensione(scelto), atteso);
     }
 
-    // A picture the disk does not take is reported with its reason and leaves no file.
+    // A picture the disk does not take is reported with its reason and leaves no file, and
+    // a save over an earlier picture that fails at any step leaves that one whole.
     void fileNonScritto_data()
     {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("cartella mancante") << "manca/grafico" << "non esiste";
-        QTest::newRow("cartella in sola lettura") << "sola_lettura/grafico" << "in sola lettura";
-        QTest::newRow("disco pieno") << "pieno.bmp" << "disco pieno";
+        QTest::addColumn<int>("passo");  // the step of the write that fails, -1 none
+        QTest::newRow("cartella mancante") << "manca/grafico" << "non esiste" << -1;
+        QTest::newRow("cartella in sola lettura") << "sola_lettura/grafico" << "in sola lettura" << -1;
+        QTest::newRow("un dispositivo al suo posto") << "pieno.bmp" << "disco pieno o file protetto" << -1;
+        QTest::newRow("disco pieno alla sincronia, resta il grafico di prima")
+            << "grafico" << "disco pieno" << int(PassoScrittura::Sincronia);
+        QTest::newRow("nome rifiutato, resta il grafico di prima")
+            << "grafico" << "non pu\u00F2 essere scritto" << int(PassoScrittura::Rinomina);
     }
     void fileNonScritto()
     {
         QFETCH(QString, nome);
         QFETCH(QString, motivo);
+        QFETCH(int, passo);
         CartellaTemporanea cartella;
         const QString solaLettura = cartella.percorso() + QStringLiteral("/sola_lettura");
         QVERIFY(QDir().mkpath(solaLettura));
@@ -101,23 +112,70 @@ private slots:
         });
         if (nome.startsWith(QLatin1String("sola_lettura")) && QFile(solaLettura + QStringLiteral("/x")).open(QIODevice::WriteOnly))
             QSKIP("this user writes into a read-only folder");
-        // The name stands for the device that is always full.
+        // The name stands for a device, the one that is always full.
         if (nome == QLatin1String("pieno.bmp") &&
             !QFile::link(QStringLiteral("/dev/full"), cartella.percorso() + QLatin1Char('/') + nome))
             QSKIP("no always-full device here");
+        const QString file = cartella.percorso() + QLatin1Char('/') + nome;
+        const QByteArray prima("un grafico di prima");
+        if (passo >= 0) {
+            QFile vecchio(ciclo::Nome_Con_Estensione(file));
+            QVERIFY(vecchio.open(QIODevice::WriteOnly) && vecchio.write(prima) == prima.size());
+        }
+        const QStringList presenti = QDir(cartella.percorso()).entryList(QDir::Files | QDir::Hidden);
 
         auto stato = std::make_unique<Stato>();
         PreparaStatoGrafico(*stato, 0, 8);
         ControlliMemoria controlli;
         finestra::Disegna_Grafico(*stato, controlli, 0, 8);
-        const QString file = cartella.percorso() + QLatin1Char('/') + nome;
+        std::optional<GuastoScrittura> guasto;
+        if (passo >= 0)
+            guasto.emplace(PassoScrittura(passo));
         const ciclo::EsitoImmagine e = ciclo::Salva_Immagine_Grafico(
             stato->shell, stato->cicli, controlli, 0, QDateTime::currentDateTime(), [&](const QString &) { return file; });
         QVERIFY(!e.scritto);
         QCOMPARE(e.file, ciclo::Nome_Con_Estensione(file));
         QVERIFY2(e.errore.contains(QDir::toNativeSeparators(e.file)) && e.errore.contains(motivo), qPrintable(e.errore));
-        QVERIFY(!QFileInfo(e.file).isFile());
+        if (passo >= 0) {
+            QFile vecchio(e.file);
+            QVERIFY(vecchio.open(QIODevice::ReadOnly));
+            QCOMPARE(vecchio.readAll(), prima);
+        } else {
+            QVERIFY(!QFileInfo(e.file).isFile());
+        }
+        QCOMPARE(QDir(cartella.percorso()).entryList(QDir::Files | QDir::Hidden), presenti);
         QCOMPARE(QDir(solaLettura).entryList(QDir::Files).size(), 0);
+    }
+
+    // A save killed while half the new picture is written leaves the earlier one whole.
+    void uccisoAMeta()
+    {
+        CartellaTemporanea cartella;
+        const QString file = cartella.percorso() + QStringLiteral("/grafico.bmp");
+        auto stato = std::make_unique<Stato>();
+        PreparaStatoGrafico(*stato, 0, 8);
+        ControlliMemoria controlli;
+        finestra::Disegna_Grafico(*stato, controlli, 0, 8);
+        QVERIFY(controlli.grafici[0].Salva_Immagine(file));
+        QFile letto(file);
+        QVERIFY(letto.open(QIODevice::ReadOnly));
+        const QByteArray prima = letto.readAll();
+        letto.close();
+
+        QProcess figlio;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("IMMAGINE_FIGLIO"), file);
+        figlio.setProcessEnvironment(ambiente);
+        figlio.start(QCoreApplication::applicationFilePath(), {});
+        while (!figlio.canReadLine())
+            QVERIFY2(figlio.waitForReadyRead(60000), figlio.readAllStandardError().constData());
+        QCOMPARE(figlio.readLine(), QByteArray("META\n"));
+        figlio.kill();
+        QVERIFY(figlio.waitForFinished(60000));
+        QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
+        QVERIFY(letto.open(QIODevice::ReadOnly));
+        QCOMPARE(letto.readAll(), prima);
+        QCOMPARE(QDir(cartella.percorso()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("grafico.bmp")});
     }
 
     void prezzoPiattoSenzaDivisioniPerZero()
@@ -138,5 +196,25 @@ private slots:
     }
 };
 
-QTEST_MAIN(ImmagineGraficoTest)
+// The child of uccisoAMeta: another chart saved over the picture IMMAGINE_FIGLIO names, the
+// write stopped at its half.
+static int salvaFermandosi(const QString &file)
+{
+    auto stato = std::make_unique<Stato>();
+    PreparaStatoGrafico(*stato, 0, 8, 1);
+    ControlliMemoria controlli;
+    finestra::Disegna_Grafico(*stato, controlli, 0, 8);
+    GuastoScrittura punti(std::nullopt);
+    punti.fermaAMeta = true;
+    return controlli.grafici[0].Salva_Immagine(file) ? 3 : 4;
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (const QString file = qEnvironmentVariable("IMMAGINE_FIGLIO"); !file.isEmpty())
+        return salvaFermandosi(file);
+    ImmagineGraficoTest t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "ImmagineGraficoTest.moc"

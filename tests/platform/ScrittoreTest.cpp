@@ -179,6 +179,7 @@ private slots:
         QTest::newRow("at once when asked (the exit)") << "adesso";
         QTest::newRow("at the writer's end") << "fine";
         QTest::newRow("a newer value takes its place") << "piu_recente";
+        QTest::newRow("a newer value written once the disk is back") << "piu_recente_ripreso";
     }
     void fallito_riprovato()
     {
@@ -193,8 +194,11 @@ private slots:
         s->Attendi_File(QStringLiteral("A"));
         QCOMPARE(s->In_Sospeso(), 0);
         QCOMPARE(s->Da_Scrivere(), QStringList{QStringLiteral("A")});
-        if (caso == QLatin1String("piu_recente")) {
-            s->Metti(QStringLiteral("A:k=2"));  // tried at once, and refused again
+        const bool piuRecente = caso.startsWith(QLatin1String("piu_recente"));
+        if (caso == QLatin1String("piu_recente_ripreso"))
+            m_disco->Accetta();
+        if (piuRecente) {
+            s->Metti(QStringLiteral("A:k=2"));  // tried at once: refused again, or written
             QTRY_COMPARE(m_disco->tentativi.load(), 2);
         }
         m_disco->Accetta();
@@ -207,11 +211,13 @@ private slots:
         } else {
             s->Riprova_Adesso();
         }
-        const QString atteso = caso == QLatin1String("piu_recente") ? QStringLiteral("k=2") : QStringLiteral("k=1");
+        const QString atteso = piuRecente ? QStringLiteral("k=2") : QStringLiteral("k=1");
         QTRY_COMPARE(m_disco->Contenuto(QStringLiteral("A")), atteso);
         if (!s)
             return;
         s->Attendi();
+        // The older value is never written over the newer one.
+        QCOMPARE(m_disco->Contenuto(QStringLiteral("A")), atteso);
         QVERIFY(s->Da_Scrivere().isEmpty());
         QTRY_COMPARE(riprese.count(), 1);
     }

@@ -16,7 +16,7 @@
 
 namespace {
 
-class DiscoInPausa : public storico::DiscoReale {
+class DiscoInPausa : public file_durevole::DiscoReale {
 public:
     explicit DiscoInPausa(long file) : m_file(file) {}
     void A_Meta_File(const QString &) override

@@ -15,6 +15,7 @@ class PuntiProvaAmbiente : public PuntiProva {
 public:
     PuntiProvaAmbiente();
     void Passo_Riparazione(PassoRiparazione passo) override;
+    int Passo_Scrittura(PassoScrittura) override { return 0; }
     void Prima_Del_Blocco() override;
     bool Senza_Caratteri() override { return m_senzaCaratteri; }
 

@@ -39,7 +39,7 @@ bool GraficoWidget::Salva_Immagine(const QString &file)
 {
     // No control covers the picture file: the chart spreads over all of it.
     const QImage immagine = Immagine(render_grafico::Vista{});
-    return !file.isEmpty() && !immagine.isNull() && immagine.save(file, "BMP");
+    return Scrivi_Bmp(immagine, file);
 }
 
 void GraficoWidget::Visibile(bool visibile)

@@ -1,5 +1,6 @@
 #include "../GraficoProva.h"
 #include "Confronto.h"
+#include "GuastoScrittura.h"
 
 #include "chart/RenderGrafico.h"
 #include "chart/ui/GraficoWidget.h"
@@ -278,6 +279,21 @@ private slots:
         // Nothing covers the file: the chart is laid out over all of it.
         QCOMPARE(letta.convertToFormat(QImage::Format_RGB32), w.Immagine(render_grafico::Vista{}));
         QVERIFY(letta.convertToFormat(QImage::Format_RGB32) != w.Immagine());
+        // A save that fails at its last steps leaves the earlier picture whole.
+        QFile salvato(file);
+        QVERIFY(salvato.open(QIODevice::ReadOnly));
+        const QByteArray prima = salvato.readAll();
+        salvato.close();
+        linea(w, 2, 0, 2, 100, 2, Verde);
+        w.Ridisegna_Grafico();
+        for (const PassoScrittura passo : {PassoScrittura::Sincronia, PassoScrittura::Rinomina}) {
+            GuastoScrittura guasto(passo);
+            QVERIFY(!w.Salva_Immagine(file));
+            QVERIFY(salvato.open(QIODevice::ReadOnly));
+            QCOMPARE(salvato.readAll(), prima);
+            salvato.close();
+        }
+        QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         QVERIFY(!w.Salva_Immagine(cartella.filePath(QStringLiteral("manca/dentro.bmp"))));
         QVERIFY(!w.Salva_Immagine(QString()));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Every fsync and fdatasync of a program that links this (the archive's SQLite, the
-// history files' QSaveFile, any other) goes through here first: it can be made slow, as
+// program's files written for good, any other) goes through here first: it can be made slow, as
 // on a disk other programs keep busy, and is counted, apart the calls made on the
 // program's main thread (the window's). Linked only by the programs that need it: the
 // library defines those two functions and exports them, so the shared libraries call them

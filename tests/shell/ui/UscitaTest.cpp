@@ -41,6 +41,7 @@
 #include <QtTest>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -194,8 +195,9 @@ private slots:
     // A history file and a batch of settings still being written: a SIGTERM or SIGHUP (a
     // logout) ends the program as the close does, both files whole on disk, within the
     // exit's bound, saying so from half a second on. A file that failed is tried once
-    // more; each file that keeps its old contents is named, once on standard error and in
-    // the notice (none after a signal). A second "SI", a click or a signal during the wait
+    // more (a history file, or Sistema3.dat once another program let it go); a write that
+    // first fails in the exit opens no box; each file that keeps its old contents is named,
+    // once on standard error and in the exit's notice (none after a signal). A second "SI", a click or a signal during the wait
     // neither begins the exit again nor moves its bound.
     void uscitaConSalvataggiInCorso_data()
     {
@@ -227,6 +229,12 @@ private slots:
         QTest::newRow("chiusura, storico fallito")
             << "chiusura_fallita" << 0 << 0 << limite << false << false << true
             << QStringLiteral("AVVISO Wavelore \u00AE\n") + fallito << fallito;
+        QTest::newRow("chiusura, impostazione rifiutata, file poi libero")
+            << "chiusura_liberato" << 0 << 0 << limite << false << true << true << "" << "";
+        const QString nellUscita = QStringLiteral("Storico locale non salvato: S5M_4.dat: il disco \u00E8 pieno\n");
+        QTest::newRow("chiusura, storico che fallisce nell'attesa")
+            << "chiusura_guasto_in_uscita" << 0 << 1000 << limite << true << true << true
+            << QStringLiteral("AVVISO Wavelore \u00AE\n") + nellUscita << nellUscita;
         QTest::newRow("SIGTERM, sincronie senza fine")
             << "segnale_bloccato" << int(SIGTERM) << sempre << 2000 << true << false << false << ""
             << "Salvataggio non concluso in 2 secondi: S5M_3.dat, S5M_4.dat e Sistema3.dat restano come prima.\n";
@@ -266,10 +274,9 @@ private slots:
                      QLatin1String("77"),
                  impostato);
         const QByteArray dopo = f.uscita.mid(f.uscita.indexOf("PRONTO\n"));
-        if (!avviso.isEmpty())
-            QVERIFY2(dopo.contains(avviso.toUtf8()), f.uscita.constData());
-        else
-            QVERIFY2(!dopo.contains("AVVISO"), f.uscita.constData());
+        // The exit's own notice, and no other: the writers tell nothing once it began.
+        QVERIFY2(dopo.count("AVVISO") == (avviso.isEmpty() ? 0 : 1), f.uscita.constData());
+        QVERIFY2(dopo.contains(avviso.toUtf8()), f.uscita.constData());
         if (!errore.isEmpty())
             QVERIFY2(f.errori.count(errore.toUtf8()) == 1, f.errori.constData());
         else
@@ -535,7 +542,9 @@ struct UscitaFiglio : UscitaFinestra {
 // "segnale*" and "chiusura*": a history file (S5M_3.dat) and a batch of settings queued,
 // the batch for a row that does not exist with "_rifiutata", the file failing with
 // "_fallita" (and the disk back before the exit with "_ripresa"), a second file with
-// "_bloccato"; then the parent's signal, or the exit called ("chiusura"), or the closing
+// "_bloccato", a second file failing once the first one's sync is under way with "_in_uscita",
+// the batch refused while another program holds Sistema3.dat, let go once told, with
+// "_liberato"; then the parent's signal, or the exit called ("chiusura"), or the closing
 // question answered SI, then SI again, a close and a SIGTERM during the wait ("_doppia").
 // "aperta_*": a modal window open for the signal (the closing question, a start notice,
 // the in-use question, a refused save). "online_*": an ONLINE session against a quote
@@ -708,25 +717,52 @@ private:
     {
         FormS1 &form = *prova->form;
         sincronie::Imposta_Ritardo(qEnvironmentVariableIntValue("USCITA_RITARDO"));
-        if (modo.endsWith("_fallita") || modo.endsWith("_ripresa")) {
-            // The file fails at its first try; the writer alone would try it again a minute later.
-            disco->guasto = true;
+        // The writers alone would try a failed item again a minute later.
+        form.Scrittore().Imposta_Riprova(std::chrono::minutes(1), std::chrono::minutes(1));
+        form.Scrittore_Archivio().Imposta_Riprova(std::chrono::minutes(1), std::chrono::minutes(1));
+        // The file fails at its first try.
+        disco->guasto = modo.endsWith("_fallita") || modo.endsWith("_ripresa");
+        if (disco->guasto || modo.endsWith("_in_uscita"))
             form.Scrittore().Imposta_Disco(disco);
-            form.Scrittore().Imposta_Riprova(std::chrono::minutes(1), std::chrono::minutes(1));
-        }
+        // Another program holds Sistema3.dat until the refusal has been told.
+        if (modo.endsWith("_liberato") &&
+            !altro.emplace(archivio::FileArchivio::Sistema3).Esegui(QStringLiteral("BEGIN EXCLUSIVE")))
+            return;
         const auto salva = [&form](int u) {
             return form.Scrittore().Salva(SerieUscita(), u, QStringLiteral("5M"), ScrittoreStorico::Tempo_Reale).ok;
         };
         if (!salva(3) || (modo.endsWith("_bloccato") && !salva(4)))
             return;
-        form.Scrittore_Archivio().Accoda(Lotto(modo.endsWith("_rifiutata") ? 99 : 3));
-        if (!disco->guasto) {
-            Esci();
+        if (modo.endsWith("_in_uscita")) {
+            // Once S5M_3's sync is under way, S5M_4's will fail: the first failure comes in the exit.
+            Quando([this] { return disco->sincronie > 0; }, [this, &form, salva] {
+                disco->guasti = 1;
+                if (salva(4)) {
+                    form.Scrittore_Archivio().Accoda(Lotto(3));
+                    Esci();
+                }
+            });
             return;
         }
+        form.Scrittore_Archivio().Accoda(Lotto(modo.endsWith("_rifiutata") ? 99 : 3));
         // Once the failure has been told.
-        QObject::connect(&form.Scrittore(), &ScrittoreStorico::Scrittura_Fallita, &form,
-                         [this] { QTimer::singleShot(0, [this] { Esci(); }); });
+        if (disco->guasto)
+            QObject::connect(&form.Scrittore(), &ScrittoreStorico::Scrittura_Fallita, &form,
+                             [this] { QTimer::singleShot(0, [this] { Esci(); }); });
+        else if (altro)
+            QObject::connect(&form.Scrittore_Archivio(), &ScrittoreArchivio::Scrittura_Fallita, &form,
+                             [this] { QTimer::singleShot(0, [this] { altro.reset(); Esci(); }); });
+        else
+            Esci();
+    }
+
+    // `azione` once `condizione` holds, looked at every few milliseconds.
+    void Quando(std::function<bool()> condizione, std::function<void()> azione)
+    {
+        if (condizione())
+            azione();
+        else
+            QTimer::singleShot(5, prova->form.get(), [this, condizione, azione] { Quando(condizione, azione); });
     }
 
     void Esci()

@@ -1,0 +1,26 @@
+#pragma once
+
+// One archive file's names as the start walks over it (Crea_Archivi and its checks, repairs,
+// notice and set-aside copies), worked out once: PercorsoArchivio makes the folder each time.
+
+#include "archive/Archivio.h"
+
+#include <QString>
+
+namespace archivio {
+
+struct PercorsiArchivio {
+    explicit PercorsiArchivio(FileArchivio file_)
+        : file(file_), nome(NomeArchivio(file_)), percorso(PercorsoArchivio(file_)),
+          riparazione(percorso + QStringLiteral(".riparazione")), avviso(percorso + QStringLiteral(".avviso"))
+    {
+    }
+
+    FileArchivio file;
+    QString nome;         // "Sistema1.dat", as the trader is told it
+    QString percorso;     // the archive file
+    QString riparazione;  // the repaired file, built beside it
+    QString avviso;       // what a repair's notice must say, kept beside it until shown
+};
+
+}  // namespace archivio

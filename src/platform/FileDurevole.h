@@ -1,0 +1,55 @@
+#pragma once
+
+// The one way the program writes a file for good: the new contents go into a file aside in
+// the file's folder, which is synced, then takes the file's name in one step, and the folder
+// is synced. A step that fails leaves the file as it was (but the last, the folder's sync,
+// after which the file is whole with its new contents), and so does a process killed at any
+// moment; nothing is left beside the file (the file aside has no name until its rename where
+// the system allows it; else it is "<name>.XXXXXX", which a kill may leave).
+// A link is followed: the file it leads to is replaced, the link stays.
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+namespace file_durevole {
+
+// The steps of a write that a test may hold up or make fail, on the thread that writes.
+// A step that fails leaves errno set to its cause, as the system leaves it.
+class Disco {
+public:
+    virtual ~Disco() = default;
+    // Half the contents are in the file aside; the file itself is still the old one.
+    virtual void A_Meta_File(const QString &percorso) = 0;
+    // The file aside, complete, reaches the disk; `errore` may give the system's words.
+    virtual bool Sincronizza(QFileDevice &file, QString &errore) = 0;
+    // The file aside `aParte` takes the name `percorso`, the old file going in that step.
+    virtual bool Rinomina(const QString &aParte, const QString &percorso) = 0;
+    // The folder's names reach the disk.
+    virtual bool Sincronizza_Cartella(const QString &cartella) = 0;
+};
+
+// The program's disk. Each step first passes the test point punti_prova::Passo_Scrittura.
+class DiscoReale : public Disco {
+public:
+    void A_Meta_File(const QString &percorso) override;
+    bool Sincronizza(QFileDevice &file, QString &errore) override;
+    bool Rinomina(const QString &aParte, const QString &percorso) override;
+    bool Sincronizza_Cartella(const QString &cartella) override;
+};
+
+struct Esito {
+    bool ok = true;
+    QString causa;  // why not, in the trader's words (errori_file::Causa_Scrittura)
+};
+
+// `percorso` holds `contenuto`, written for good.
+Esito Scrivi(const QString &percorso, const QByteArray &contenuto, Disco &disco);
+Esito Scrivi(const QString &percorso, const QByteArray &contenuto);
+
+// What was written into a file, or renamed in a folder, reaches the disk: false, errno set,
+// when the system refuses. For a file built aside by other means (a database) before it is
+// renamed into place.
+bool Sincronizza_Percorso(const QString &percorso);
+
+}  // namespace file_durevole

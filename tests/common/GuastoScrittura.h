@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/PuntiProva.h"
+
+#include <QThread>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+// While it lives, the files the program writes for good on its own disk (file_durevole::Scrivi
+// without a disk of the test's) fail at step `passo` with `codice`, a full disk's unless told;
+// with `fermaAMeta` the writer stops at half a file, prints "META" and waits to be killed.
+struct GuastoScrittura : PuntiProva {
+    explicit GuastoScrittura(std::optional<PassoScrittura> passo_, int codice_ = ENOSPC)
+        : passo(passo_), codice(codice_)
+    {
+        punti_prova::Imposta(this);
+    }
+    ~GuastoScrittura() override { punti_prova::Imposta(nullptr); }
+    GuastoScrittura(const GuastoScrittura &) = delete;
+    GuastoScrittura &operator=(const GuastoScrittura &) = delete;
+
+    int Passo_Scrittura(PassoScrittura p) override
+    {
+        if (p == PassoScrittura::A_Meta && fermaAMeta) {
+            std::printf("META\n");
+            std::fflush(stdout);
+            QThread::sleep(60);
+        }
+        return p == passo ? codice : 0;
+    }
+    void Passo_Riparazione(PassoRiparazione) override {}
+    void Prima_Del_Blocco() override {}
+    bool Senza_Caratteri() override { return false; }
+
+    const std::optional<PassoScrittura> passo;
+    const int codice;
+    bool fermaAMeta = false;
+};
