@@ -16,6 +16,7 @@
 // calls marked noexcept store no more than a value; the others may still fail
 // to allocate, and those that show the chart run window code.
 
+#include <QChar>
 #include <QString>
 #include <cstdint>
 
@@ -93,6 +94,9 @@ public:
     virtual void Posizione_Titolo(int posizione) noexcept = 0;
     // The chart's background colours (the whole control and the plot).
     virtual void Colore_Sfondo_Grafico(ColoreWin colore) noexcept = 0;
+    // The sign before the decimals of the axis labels, "." until told ","; the
+    // thousands, where a format groups them, take the other one.
+    virtual void Separatore_Decimale(QChar separatore) noexcept = 0;
 
     // --- the control as a window -----------------------------------------
     virtual void Visibile(bool visibile) = 0;
