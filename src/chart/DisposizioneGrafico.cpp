@@ -2,6 +2,7 @@
 
 #include "chart/ModelloGrafico.h"
 #include "platform/Schermo.h"
+#include "platform/VbRuntime.h"
 
 #include <QFontMetricsF>
 #include <QStringList>
@@ -94,6 +95,13 @@ int decimali(const QString &formato)
     return punto < 0 ? 0 : int(formato.size()) - punto - 1;
 }
 
+// A price label in the axis' format, with the chart's decimal sign.
+QString testoPrezzo(double valore, const QString &formato, QChar decimale)
+{
+    const QChar migliaia = decimale == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    return vb::Format(valore, formato.isEmpty() ? QStringLiteral("0") : formato, decimale, migliaia);
+}
+
 QStringList righe(const QString &testo)
 {
     QString t = testo;
@@ -102,8 +110,11 @@ QStringList righe(const QString &testo)
     return t.split(QLatin1Char('\n'));
 }
 
-// Labels of the price axis: a round step giving a label every 40 pixels or so.
-std::vector<double> tacche(const Intervallo &i, double altezza)
+// Labels of the price axis: a round step giving a label every 40 pixels or so,
+// among those the format writes whole: with `decimali` decimals a step of 2.5
+// units of the last place would label every other line with a rounded value.
+// A range narrower than the smallest such step gets fewer labels, or none.
+std::vector<double> tacche(const Intervallo &i, double altezza, int decimali)
 {
     std::vector<double> r;
     if (!i.valido || altezza < 20)
@@ -111,16 +122,19 @@ std::vector<double> tacche(const Intervallo &i, double altezza)
     const double grezzo = (i.massimo - i.minimo) / std::max(2.0, altezza / 40.0);
     if (!(grezzo > 0) || !std::isfinite(grezzo))
         return r;
-    const double potenza = std::pow(10.0, std::floor(std::log10(grezzo)));
-    double passo = potenza;
-    for (double f : {1.0, 2.0, 2.5, 5.0, 10.0}) {
-        passo = f * potenza;
-        if (passo >= grezzo)
+    const double unita = std::pow(10.0, -decimali);
+    const double potenza = std::max(std::pow(10.0, std::floor(std::log10(grezzo))), unita);
+    double passo = 10 * potenza;
+    for (double f : {1.0, 2.0, 2.5, 5.0}) {
+        const double inUnita = f * potenza / unita;
+        if (f * potenza >= grezzo && std::fabs(inUnita - std::round(inUnita)) < 1e-6) {
+            passo = f * potenza;
             break;
+        }
     }
-    const double primo = std::ceil(i.minimo / passo) * passo;
-    for (double v = primo; v <= i.massimo + passo * 1e-9 && r.size() < 200; v += passo)
-        r.push_back(std::fabs(v) < passo * 1e-9 ? 0.0 : v);
+    const double primo = std::ceil(i.minimo / passo);
+    for (double k = primo; k * passo <= i.massimo + passo * 1e-9 && r.size() < 200; ++k)
+        r.push_back(k * passo);
     return r;
 }
 
@@ -163,15 +177,14 @@ void etichettePrezzo(const ModelloGrafico &m, Disposizione &d)
         return;
     const AsseGrafico &a = m.asseY(2);
     const QFontMetricsF fm(FontDaTesto(a.font));
-    const int dec = decimali(a.formato);
     const Trasformazione t = Mappa(d, 1, 2);
     if (!t.valida)
         return;
     const QRectF &v = d.visibile;
-    for (double valore : tacche(d.y[1], d.piano.height())) {
+    for (double valore : tacche(d.y[1], d.piano.height(), decimali(a.formato))) {
         Etichetta e;
         e.tipo = Etichetta::Tipo::Prezzo;
-        const QString testo = QString::number(valore, 'f', dec);
+        const QString testo = testoPrezzo(valore, a.formato, m.separatoreDecimale());
         const double w = fm.horizontalAdvance(testo);
         // Centred on its value, but never out of sight at the plot's ends.
         // A font taller than the visible part keeps the label at its top.
@@ -287,10 +300,9 @@ Disposizione Calcola(const ModelloGrafico &m, const QRectF &area, const Vista &v
     if (d.y[1].valido) {
         const AsseGrafico &a = m.asseY(2);
         const QFontMetricsF fm(FontDaTesto(a.font));
-        const int dec = decimali(a.formato);
         double w = 0;
-        for (double valore : tacche(d.y[1], v.height() - alto - basso))
-            w = std::max(w, fm.horizontalAdvance(QString::number(valore, 'f', dec)));
+        for (double valore : tacche(d.y[1], v.height() - alto - basso, decimali(a.formato)))
+            w = std::max(w, fm.horizontalAdvance(testoPrezzo(valore, a.formato, m.separatoreDecimale())));
         destra = 8 + std::min(w, v.width() / 4);
     }
     d.piano = v.adjusted(sinistra, alto, -destra, -basso);

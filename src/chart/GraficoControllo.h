@@ -16,6 +16,7 @@
 // calls marked noexcept store no more than a value; the others may still fail
 // to allocate, and those that show the chart run window code.
 
+#include <QChar>
 #include <QString>
 #include <cstdint>
 
@@ -52,7 +53,8 @@ public:
     virtual bool Aggiungi_Punto(double x, double y) = 0;
     // `testo` may hold CR LF. allineamento 0 left, 1 centre, 2 right of x; the
     // block hangs down from y. modo 0: axis units; modo 1: percent of the plot;
-    // modo 2: axis units, kept clear of the modo 2 texts before it (see DisponiTesti).
+    // modo 2: axis units, kept clear of the modo 2 texts before it (see DisponiTesti),
+    // and the lines painted before it stop short of its letters.
     // Refused at a position that is not finite.
     virtual bool Aggiungi_Testo(const QString &testo, double x, double y, int allineamento,
                                 const QString &font, ColoreWin colore, int riservato, int modo) = 0;
@@ -93,6 +95,9 @@ public:
     virtual void Posizione_Titolo(int posizione) noexcept = 0;
     // The chart's background colours (the whole control and the plot).
     virtual void Colore_Sfondo_Grafico(ColoreWin colore) noexcept = 0;
+    // The sign before the decimals of the axis labels, "." until told ","; the
+    // thousands, where a format groups them, take the other one.
+    virtual void Separatore_Decimale(QChar separatore) noexcept = 0;
 
     // --- the control as a window -----------------------------------------
     virtual void Visibile(bool visibile) = 0;

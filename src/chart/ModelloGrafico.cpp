@@ -300,6 +300,12 @@ void ModelloGrafico::Suddivisioni_Asse(int numero) noexcept
 
 void ModelloGrafico::Posizione_Titolo(int) noexcept {}
 
+void ModelloGrafico::Separatore_Decimale(QChar separatore) noexcept
+{
+    m_separatore = separatore;
+    cambiaStruttura();
+}
+
 void ModelloGrafico::Colore_Sfondo_Grafico(ColoreWin colore) noexcept
 {
     m_sfondo = colore;

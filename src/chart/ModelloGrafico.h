@@ -125,6 +125,7 @@ public:
 
     void Posizione_Titolo(int posizione) noexcept override;
     void Colore_Sfondo_Grafico(ColoreWin colore) noexcept override;
+    void Separatore_Decimale(QChar separatore) noexcept override;
 
     void Visibile(bool visibile) override;
     bool Visibile() const noexcept override;
@@ -140,6 +141,7 @@ public:
     const EtichetteGrafico &etichette() const { return m_etichette; }
     const TitoloGrafico &titolo() const { return m_titolo; }
     std::optional<ColoreWin> coloreSfondo() const { return m_sfondo; }
+    QChar separatoreDecimale() const { return m_separatore; }
     bool puntatore() const { return m_puntatore; }
     int ridisegni() const { return m_ridisegni; }
     // Anything but appended series, points and texts changes it: the cue for a full repaint.
@@ -172,6 +174,7 @@ private:
     EtichetteGrafico m_etichette;
     TitoloGrafico m_titolo;
     std::optional<ColoreWin> m_sfondo;
+    QChar m_separatore = QLatin1Char('.');
     bool m_puntatore = false;
     bool m_visibile = true;
     int m_ridisegni = 0;

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +41,7 @@ public:
     Pittore(const ModelloGrafico &m, QPainter &p, const Disposizione &d) : m(m), p(p), d(d)
     {
         m_predefinito = colore(m.titolo().colore, QColor(128, 128, 128));
+        m_sfondo = colore(m.coloreSfondo(), QColor(Qt::white));
     }
 
     void serie(const SerieGrafico &s);
@@ -58,6 +60,7 @@ private:
     QPainter &p;
     const Disposizione &d;
     QColor m_predefinito;
+    QColor m_sfondo;
     QHash<QString, QFont> m_font;
     std::vector<QPointF> m_buffer;
 };
@@ -116,8 +119,16 @@ void Pittore::testo(const TestoGrafico &t, const Etichetta &e)
     if (e.righe.empty())
         return;
     p.setFont(f);
+    const double ascesa = QFontMetricsF(f).ascent();
+    if (t.modo == 2) {
+        // A caption: the lines beneath stop short of its letters, whatever their colour.
+        QPainterPath sagoma;
+        for (const RigaEtichetta &r : e.righe)
+            sagoma.addText(r.origine + QPointF(0, ascesa), f, r.testo);
+        p.strokePath(sagoma, QPen(m_sfondo, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
     p.setPen(colore(t.colore, m_predefinito));
-    scrivi(p, e, QFontMetricsF(f).ascent());
+    scrivi(p, e, ascesa);
 }
 
 }  // namespace

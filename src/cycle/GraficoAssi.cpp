@@ -1,6 +1,7 @@
 #include "archive/StatoArchivio.h"
 #include "cycle/SezioniGrafico.h"
 #include "cycle/StatoCicli.h"
+#include "platform/StatoProgramma.h"
 
 namespace ciclo {
 
@@ -11,6 +12,8 @@ void Imposta_Titolo_Assi(ContestoGrafico &c)
     const StatoCicli &cicli = c.cicli;
 
     g.Colore_Sfondo_Grafico(c.Colore(80));
+    // Labels in numbers as the rest of the window writes them.
+    g.Separatore_Decimale(c.programma.Formato_Locale == QLatin1String("UE") ? QLatin1Char(',') : QLatin1Char('.'));
     g.Titolo_Grafico(cicli.Titoli_Grafici[size_t(c.grafico)], QStringLiteral("Font=Arial|9|bold|"), c.Colore(81), -7,
                      1, 1);
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 using namespace prova;
@@ -166,6 +167,71 @@ private slots:
         const render_grafico::Disposizione d = render_grafico::Calcola(m, QRectF(0, 0, 160, 60));
         for (const render_grafico::Etichetta &e : render_grafico::Etichette(m, d))
             QVERIFY(e.rettangolo.top() >= d.visibile.top());
+    }
+
+    // Every price label says the value of the level it stands at, in the axis'
+    // format and the chart's decimal sign: each market's range and format, narrow
+    // and wide, at several heights. Where no step the format writes fits, fewer
+    // labels or none.
+    void etichettePrezzoSulProprioValore_data()
+    {
+        QTest::addColumn<double>("minimo");
+        QTest::addColumn<double>("massimo");
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<int>("altezza");
+        QTest::addColumn<QChar>("separatore");
+        QTest::addColumn<int>("almeno");  // labels at least; 0: none at all
+        const struct {
+            const char *nome;
+            double minimo, massimo;
+            int almeno;  // from 260 pixels up; one below
+        } casi[] = {{"FtseMib", 21853, 22417, 2},        {"FtseMib ampio", 0, 41250, 2},
+                    {"Dax", 15381.5, 15612.5, 2},        {"Eurostoxx", 4183, 4236, 2},
+                    {"Bund", 116.3, 129.6, 2},           {"Bund stretto", 127.1, 127.9, 0},
+                    {"Mini S&P", 4490.25, 4531.75, 2},   {"Mini Nasdaq", 14952.5, 15090.25, 2},
+                    {"Euro FX", 0.8912, 0.9563, 2},      {"Euro FX stretto", 0.8551, 0.8559, 0},
+                    {"Euro FX ampio", 0.2, 2.15, 2},     {"Euro FX quasi piatto", 0.8551, 0.8562, 1}};
+        for (const auto &c : casi)
+            for (int altezza : {120, 260, 430, 700})
+                for (char separatore : {'.', ','})
+                    QTest::addRow("%s %d %c", c.nome, altezza, separatore)
+                        << c.minimo << c.massimo << QString::fromLatin1(c.massimo < 3 ? "0.000" : "0") << altezza
+                        << QChar::fromLatin1(separatore) << (altezza < 260 ? std::min(c.almeno, 1) : c.almeno);
+    }
+    void etichettePrezzoSulProprioValore()
+    {
+        QFETCH(double, minimo);
+        QFETCH(double, massimo);
+        QFETCH(QString, formato);
+        QFETCH(int, altezza);
+        QFETCH(QChar, separatore);
+        QFETCH(int, almeno);
+        ModelloGrafico m;
+        prepara(m, minimo, massimo);
+        m.Formato_Asse(formato);
+        m.Font_Asse(QStringLiteral("Font=Arial|8|bold|"));
+        m.Separatore_Decimale(separatore);
+        const render_grafico::Disposizione d = render_grafico::Calcola(m, QRectF(0, 0, 420, altezza));
+        const auto decimali = [](const QString &t, QChar segno) {
+            return t.contains(segno) ? t.size() - t.indexOf(segno) - 1 : 0;
+        };
+        std::vector<double> valori;
+        for (const render_grafico::Etichetta &e : d.etichette) {
+            if (e.tipo != render_grafico::Etichetta::Tipo::Prezzo)
+                continue;
+            const QString testo = e.testo();
+            QCOMPARE(decimali(testo, separatore), decimali(formato, QLatin1Char('.')));
+            const double valore = QString(testo).replace(separatore, QLatin1Char('.')).toDouble();
+            // Centred on its level; pushed in at an edge of the visible part, still across it.
+            const double y = render_grafico::InPixel(d, 1, 2, QPointF(0, valore)).y();
+            QVERIFY2(e.rettangolo.top() <= y && y <= e.rettangolo.bottom(), qPrintable(testo));
+            if (e.rettangolo.top() > d.visibile.top() && e.rettangolo.bottom() < d.visibile.bottom())
+                QVERIFY2(std::fabs(e.rettangolo.center().y() - y) < 0.5, qPrintable(testo));
+            valori.push_back(valore);
+        }
+        QVERIFY(std::adjacent_find(valori.begin(), valori.end()) == valori.end());  // no level named twice
+        QVERIFY2(almeno > 0 ? int(valori.size()) >= almeno : valori.empty(),
+                 qPrintable(QString::number(valori.size())));
     }
 
     void direttaComeIlPittore_data()

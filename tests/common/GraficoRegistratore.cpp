@@ -195,6 +195,11 @@ void GraficoRegistratore::Colore_Sfondo_Grafico(ColoreWin colore) noexcept
     registra(QStringLiteral("Colore_Sfondo_Grafico"), {c(colore)});
     ModelloGrafico::Colore_Sfondo_Grafico(colore);
 }
+void GraficoRegistratore::Separatore_Decimale(QChar separatore) noexcept
+{
+    registra(QStringLiteral("Separatore_Decimale"), {QString(separatore)});
+    ModelloGrafico::Separatore_Decimale(separatore);
+}
 void GraficoRegistratore::Visibile(bool visibile)
 {
     registra(QStringLiteral("Visibile"), {visibile ? QStringLiteral("1") : QStringLiteral("0")});

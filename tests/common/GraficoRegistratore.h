@@ -55,6 +55,7 @@ public:
     void Suddivisioni_Asse(int numero) noexcept override;
     void Posizione_Titolo(int posizione) noexcept override;
     void Colore_Sfondo_Grafico(ColoreWin colore) noexcept override;
+    void Separatore_Decimale(QChar separatore) noexcept override;
     using ModelloGrafico::Visibile;
     void Visibile(bool visibile) override;
 

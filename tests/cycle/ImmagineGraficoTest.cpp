@@ -9,6 +9,7 @@
 #include "shell/DisegnaGrafico.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QtTest>
@@ -28,7 +29,7 @@ private slots:
         QTest::newRow("scuro giornaliero") << 0 << 1;
         QTest::newRow("scuro 15 minuti") << 0 << 8;
         QTest::newRow("chiaro giornaliero") << 1 << 1;
-        QTest::newRow("chiaro 5 minuti") << 1 << 11;
+        QTest::newRow("chiaro 1 ora") << 1 << 4;
     }
     void sfondoEPrezzo()
     {
@@ -61,6 +62,59 @@ private slots:
         const QPoint futuro =
             render_grafico::InPixel(d, 2, 2, QPointF(barre + 30, serie.barra(1).chiusura)).toPoint();
         QVERIFY(img.pixelColor(futuro) != prezzo);
+    }
+
+    // The cycle texts over the day separators, in both schemes: separators cross
+    // their rectangles, and not one pixel of their letters differs from the chart
+    // without separators.
+    void testiDelCicloSopraISeparatori_data()
+    {
+        QTest::addColumn<int>("aspetto");
+        QTest::addColumn<int>("grado");
+        QTest::newRow("chiaro 15 minuti") << 1 << 8;
+        QTest::newRow("chiaro 1 ora") << 1 << 4;
+        QTest::newRow("scuro 15 minuti") << 0 << 8;
+        QTest::newRow("scuro 1 ora") << 0 << 4;
+    }
+    void testiDelCicloSopraISeparatori()
+    {
+        QFETCH(int, aspetto);
+        QFETCH(int, grado);
+        auto stato = std::make_unique<Stato>();
+        PreparaStatoGrafico(*stato, 0, grado, aspetto);
+        const QColor sfondo = schermo::ColoreWin(stato->cicli.Colori[80]);
+        ControlliMemoria controlli;
+        GraficoRegistratore &g = controlli.grafici[0];
+        QImage img[2] = {QImage(900, 520, QImage::Format_RGB32), QImage(900, 520, QImage::Format_RGB32)};
+        for (int separatori : {0, 1}) {
+            stato->cicli.Griglia_2[size_t(grado)] = separatori;
+            finestra::Disegna_Grafico(*stato, controlli, 0, grado);
+            QPainter p(&img[separatori]);
+            render_grafico::Disegna(g, p, QRectF(img[0].rect()));
+        }
+        const render_grafico::Disposizione d = render_grafico::Calcola(g, QRectF(img[0].rect()));
+        const std::vector<render_grafico::Etichetta> posti = render_grafico::DisponiTesti(g, d);
+        int attraversati = 0;
+        for (size_t i = 0; i < posti.size(); ++i) {
+            if (g.testi()[i].modo != 2)
+                continue;
+            // The letters alone, painted as the chart paints them.
+            QImage lettere(img[0].size(), QImage::Format_RGB32);
+            lettere.fill(sfondo);
+            QPainter p(&lettere);
+            p.setFont(render_grafico::FontDaTesto(g.testi()[i].font));
+            p.setPen(schermo::ColoreWin(g.testi()[i].colore));
+            for (const render_grafico::RigaEtichetta &r : posti[i].righe)
+                p.drawText(r.origine + QPointF(0, p.fontMetrics().ascent()), r.testo);
+            const QRect r = posti[i].rettangolo.toAlignedRect().intersected(d.piano.toRect());
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    attraversati += img[0].pixel(x, y) != img[1].pixel(x, y);
+                    QVERIFY2(lettere.pixelColor(x, y) == sfondo || img[0].pixel(x, y) == img[1].pixel(x, y),
+                             qPrintable(QStringLiteral("%1 (%2, %3)").arg(g.testi()[i].testo).arg(x).arg(y)));
+                }
+        }
+        QVERIFY(attraversati > 0);
     }
 
     void estensione_data()

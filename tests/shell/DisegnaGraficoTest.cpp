@@ -373,8 +373,11 @@ private slots:
         QCOMPARE(g.asseY(2).formato, QStringLiteral("0"));
         QCOMPARE(g.coloreSfondo().value(), colore(80));
         QCOMPARE(g.titolo().colore, colore(81));
+        QCOMPARE(g.separatoreDecimale(), QLatin1Char(','));  // "UE", as the rest of the window
         QVERIFY(g.asseX(2).esiste);
         QVERIFY(g.asseX(3).esiste);
+        stato->shell.Formato_Locale = QStringLiteral("US");
+        QCOMPARE(disegna(1, 8).separatoreDecimale(), QLatin1Char('.'));
 
         stato->archivio.Sottostante_Corrente = 7;
         QCOMPARE(disegna(1, 8).asseY(2).formato, QStringLiteral("0.000"));

@@ -1,12 +1,15 @@
 #include "simulatore/ServerQuotazioni.h"
 
+#include "archive/TabSottostanti.h"
 #include "market/ScaricoStorico.h"
 #include "platform/Codec1252.h"
 #include "platform/DataOra.h"
 #include "platform/VbRuntime.h"
 
 #include <QAtomicInt>
+#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
@@ -14,11 +17,22 @@
 
 namespace {
 
-QString NumeroItaliano(double x, bool migliaia = true)
+int Decimali(const QString &formato)
 {
-    return vb::Format(x, migliaia ? QStringLiteral("#,##0.00") : QStringLiteral("0.00"), QLatin1Char(','),
-                      QLatin1Char('.'));
+    const qsizetype punto = formato.indexOf(QLatin1Char('.'));
+    return punto < 0 ? 0 : int(formato.size() - punto - 1);
 }
+
+// A price the way the client reads it back: "," before the underlying's own
+// decimals and, with `migliaia`, "." between thousands.
+QString Prezzo(double x, const QString &formato, bool migliaia)
+{
+    return vb::Format(x, migliaia ? QStringLiteral("#,##") + formato : formato, QLatin1Char(','), QLatin1Char('.'));
+}
+
+QString Volume(double x) { return vb::Format(x, QStringLiteral("0")); }
+
+QString NumeroItaliano(double x) { return vb::Format(x, QStringLiteral("0.00"), QLatin1Char(','), QLatin1Char('.')); }
 
 QString DataLunga(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -53,6 +67,77 @@ QString OraCompatta(const QString &t)
 }
 
 double NumeroDb(const QString &t) { return scarico::NumeroRiga(t).value_or(0.0); }
+
+// Where an underlying's prices are kept: its own number, 0 for any number outside 1..7.
+size_t IndiceMercato(int sottostante) { return sottostante >= 1 && sottostante <= 7 ? size_t(sottostante) : 0; }
+
+struct BarraInviata {
+    QDate data;
+    int minuti = 0;
+    double chiusura = 0.0;
+    double volume = 0.0;
+};
+
+// The bars of one update, 5M, 15M, 1H and 1D, written into the history tables as
+// the client merges them: the same bar as the newest row replaces it, a newer one
+// goes first and the oldest row goes, so every table keeps its size; an older one
+// changes nothing. Rows are read in stored order, newest first: a new bar takes a
+// rowid below all the others.
+void RegistraBarre(const QString &percorso, const std::array<BarraInviata, 4> &barre, int decimali)
+{
+    static QAtomicInt contatore;
+    const QString nome = QStringLiteral("server_registro_%1").arg(contatore.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(percorso);
+        // A download under way holds the file for a moment.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        if (QFileInfo::exists(percorso) && db.open()) {
+            QSqlQuery q(db);
+            // Made-up bars: not worth a sync of the disk each, on the thread of the
+            // client that runs the server in-process.
+            q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+            db.transaction();
+            for (int k = 1; k <= 4; ++k) {
+                const BarraInviata &b = barre[size_t(k - 1)];
+                const QString t = QLatin1String(scarico::Tabelle[k]);
+                if (!b.data.isValid()
+                    || !q.exec(QStringLiteral("SELECT rowid, DATA, ORA FROM %1 ORDER BY rowid LIMIT 1").arg(t))
+                    || !q.next())
+                    continue;
+                const qint64 riga = q.value(0).toLongLong();
+                const QDate data = DataCompatta(q.value(1).toString().trimmed());
+                const int minuti = scarico::OraRiga(q.value(2).toString().trimmed()).value_or(0);
+                q.finish();
+                const bool giornaliera = k == 4;
+                const auto chiave = [giornaliera](const QDate &d, int m) {
+                    return d.toJulianDay() * 1440 + (giornaliera ? 0 : m);
+                };
+                const qint64 nuova = chiave(b.data, b.minuti);
+                const qint64 ultima = chiave(data, minuti);
+                if (data.isValid() && nuova < ultima)
+                    continue;
+                const bool stessa = data.isValid() && nuova == ultima;
+                q.prepare((stessa ? QStringLiteral("UPDATE %1 SET DATA = ?, ORA = ?, CHIUSURA = ?, VOLUME = ? "
+                                                   "WHERE rowid = ?")
+                                  : QStringLiteral("INSERT INTO %1 (DATA, ORA, CHIUSURA, VOLUME, rowid) "
+                                                   "VALUES (?, ?, ?, ?, ?)"))
+                              .arg(t));
+                q.addBindValue(dataora::ScriviDataCompatta(b.data));
+                q.addBindValue(dataora::ScriviOraCompatta(b.minuti));
+                q.addBindValue(QString::number(b.chiusura, 'f', decimali));
+                q.addBindValue(Volume(b.volume));
+                q.addBindValue(stessa ? riga : riga - 1);
+                if (q.exec() && !stessa)
+                    q.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT MAX(rowid) FROM %1)").arg(t));
+            }
+            q.finish();
+            db.commit();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
 
 }  // namespace
 
@@ -250,20 +335,53 @@ void ServerQuotazioni::Gestisci(Client *c, const protocollo::Messaggio &m)
     emit Ricevuto(codice, m.Campi());
 }
 
+QString ServerQuotazioni::Percorso(int sottostante) const
+{
+    return QString(m_config.Percorso_Database).replace(QStringLiteral("{db}"), scarico::NomeDatabase(sottostante));
+}
+
+ServerQuotazioni::Mercato &ServerQuotazioni::Carica_Mercato(int sottostante)
+{
+    Mercato &mk = m_mercati[IndiceMercato(sottostante)];
+    if (mk.caricato)
+        return mk;
+    mk.caricato = true;
+    if (IndiceMercato(sottostante) != 0) {
+        StatoArchivio archivio;
+        archivio::Inizializza_Tab_Sottostanti(archivio);
+        mk.formato = archivio.Tab_Sottostanti[size_t(sottostante)].Formato_Prezzo;
+    }
+    const QString percorso = Percorso(sottostante);
+    const auto r5 = LeggiRighe(percorso, "TF5M", 1);
+    const auto r1d = LeggiRighe(percorso, "TF1D", 2);
+    if (!r5.empty()) {
+        const int minuti = scarico::OraRiga(r5[0].Ora).value_or(0);
+        mk.fineStorico = QDateTime(DataCompatta(r5[0].Data), QTime(0, 0).addSecs(60 * minuti));
+        mk.prezzo = NumeroDb(r5[0].Chiusura);
+    } else {
+        mk.prezzo = 100.0;
+    }
+    mk.chiusuraPrecedente = r1d.size() > 1 ? NumeroDb(r1d[1].Chiusura) : mk.prezzo;
+    // The day goes on: its bar, rewritten by the next update, keeps what it traded.
+    if (!r1d.empty() && DataCompatta(r1d[0].Data) == mk.fineStorico.date())
+        mk.volumeGiorno = NumeroDb(r1d[0].Volume);
+    mk.oraGiornaliera = r1d.empty() ? QStringLiteral("00:00") : OraCompatta(r1d[0].Ora);
+    return mk;
+}
+
 bool ServerQuotazioni::Ultime_Barre(int sottostante, QStringList *campi)
 {
     if (sottostante < 1 || sottostante > 7)
         return false;
-    const QString percorso =
-        QString(m_config.Percorso_Database).replace(QStringLiteral("{db}"), scarico::NomeDatabase(sottostante));
+    const QString formato = Carica_Mercato(sottostante).formato;
     for (int k = 1; k <= 4; ++k) {
-        const auto righe = LeggiRighe(percorso, scarico::Tabelle[k], 2);
+        const auto righe = LeggiRighe(Percorso(sottostante), scarico::Tabelle[k], 2);
         if (righe.size() < 2)
             return false;
         for (const auto &r : righe) {
             const QDate d = DataCompatta(r.Data);
             *campi << d.toString(QStringLiteral("dd/MM/yy")) << OraCompatta(r.Ora)
-                   << NumeroItaliano(NumeroDb(r.Chiusura), false) << r.Volume;
+                   << Prezzo(NumeroDb(r.Chiusura), formato, false) << r.Volume;
         }
     }
     return true;
@@ -273,25 +391,12 @@ void ServerQuotazioni::Avvia_Tempo_Reale(Client *c, int sottostante)
 {
     c->tempoReale = true;
     c->sottostante = sottostante;
-    if (!m_orologio.isValid() || m_sottostanteOrologio != sottostante) {
-        const QString percorso =
-            QString(m_config.Percorso_Database).replace(QStringLiteral("{db}"), scarico::NomeDatabase(sottostante));
-        const auto r5 = LeggiRighe(percorso, "TF5M", 1);
-        const auto r1d = LeggiRighe(percorso, "TF1D", 2);
-        m_sottostanteOrologio = sottostante;
-        if (!r5.empty()) {
-            const int minuti = scarico::OraRiga(r5[0].Ora).value_or(0);
-            m_orologio = QDateTime(DataCompatta(r5[0].Data), QTime(0, 0).addSecs(60 * minuti)).addSecs(60);
-            m_prezzo = NumeroDb(r5[0].Chiusura);
-        } else {
-            m_orologio = QDateTime(dataora::Oggi(), QTime(10, 0));
-            m_prezzo = 100.0;
-        }
-        m_chiusuraPrecedente = r1d.size() > 1 ? NumeroDb(r1d[1].Chiusura) : m_prezzo;
-        m_oraGiornaliera = r1d.empty() ? QStringLiteral("00:00") : OraCompatta(r1d[0].Ora);
-        m_volumeBarra = 0;
-        m_volumeGiorno = 0;
-    }
+    const Mercato &mk = Carica_Mercato(sottostante);
+    // Never back: bars older than the client's newest would merge nothing.
+    const QDateTime inizio =
+        mk.fineStorico.isValid() ? mk.fineStorico.addSecs(60) : QDateTime(dataora::Oggi(), QTime(10, 0));
+    if (!m_orologio.isValid() || inizio > m_orologio)
+        m_orologio = inizio;
     if (!m_timerTick.isActive()) {
         Imposta_Ritmo(m_config.Tick_Al_Secondo);
         m_timerTick.start(m_config.Tick_Al_Secondo > 0 ? 10 : m_config.Intervallo_Tick_ms);
@@ -329,50 +434,69 @@ void ServerQuotazioni::Tick()
 void ServerQuotazioni::Un_Tick(qint64 passoMs)
 {
     const QDateTime prima = m_orologio;
-    const double prezzoPrima = m_prezzo;
     m_orologio = m_orologio.addMSecs(passoMs);
+    for (size_t u = 0; u < m_mercati.size(); ++u) {
+        const bool seguito = std::any_of(m_client.begin(), m_client.end(), [u](const auto &c) {
+            return c->tempoReale && IndiceMercato(c->sottostante) == u;
+        });
+        if (seguito)
+            Tick_Mercato(u, prima);
+    }
+}
+
+void ServerQuotazioni::Tick_Mercato(size_t u, const QDateTime &prima)
+{
+    Mercato &mk = m_mercati[u];
+    const double prezzoPrima = mk.prezzo;
     auto slot = [](const QDateTime &t, int minuti) {
         const int m = t.time().hour() * 60 + t.time().minute();
         const int s = m / minuti * minuti;
         return QDateTime(t.date(), QTime(s / 60, s % 60));
     };
-    // A small random walk around the last price.
+    // A small random walk around the last price, on the underlying's own decimals.
     m_caso = m_caso * 1103515245u + 12345u;
     const double passo = (double((m_caso >> 8) % 2001) - 1000.0) / 1000.0;
-    m_prezzo = std::max(0.01, m_prezzo * (1.0 + passo * 0.0005));
+    const double scala = std::pow(10.0, Decimali(mk.formato));
+    mk.prezzo = std::max(1.0, std::round(mk.prezzo * (1.0 + passo * 0.0005) * scala)) / scala;
     const double volume = double((m_caso >> 4) % 50 + 1);
-    m_volumeBarra += volume;
-    m_volumeGiorno += volume;
+    mk.volumeBarra += volume;
+    mk.volumeGiorno += volume;
 
-    const QDateTime s5 = slot(m_orologio, 5);
-    const bool nuovaBarra = s5 != slot(prima, 5);
-    for (auto &c : m_client) {
-        if (!c->tempoReale)
-            continue;
-        if (nuovaBarra) {
-            const bool concluse = m_config.Barre_Concluse;
-            const QDateTime tempo = concluse ? prima : m_orologio;
-            const QDateTime b5 = slot(tempo, 5);
-            const QDateTime s15 = slot(tempo, 15);
-            const QDateTime s60 = slot(tempo, 60);
-            auto hm = [](const QDateTime &t) { return t.time().toString(QStringLiteral("hh:mm")); };
-            const QString p = NumeroItaliano(concluse ? prezzoPrima : m_prezzo);
-            Scrivi(c.get(), QStringLiteral("COMM33"),
-                   {DataLunga(b5.date()) + QLatin1Char(' ') + hm(b5), p, NumeroItaliano(m_volumeBarra, false),
-                    DataLunga(s15.date()) + QLatin1Char(' ') + hm(s15), p, NumeroItaliano(volume, false),
-                    DataLunga(s60.date()) + QLatin1Char(' ') + hm(s60), p, NumeroItaliano(volume, false),
-                    DataLunga(tempo.date()) + QLatin1Char(' ') + m_oraGiornaliera, p,
-                    NumeroItaliano(m_volumeGiorno, false)});
+    const bool nuovaBarra = slot(m_orologio, 5) != slot(prima, 5);
+    QStringList campiBarra;
+    if (nuovaBarra) {
+        const bool concluse = m_config.Barre_Concluse;
+        const QDateTime tempo = concluse ? prima : m_orologio;
+        const double p = concluse ? prezzoPrima : mk.prezzo;
+        // The daily bar carries the time its history gives it; its row is told by its date.
+        const QDateTime inizi[4] = {slot(tempo, 5), slot(tempo, 15), slot(tempo, 60),
+                                    QDateTime(tempo.date(), QTime(0, 0))};
+        std::array<BarraInviata, 4> barre;
+        const double volumi[4] = {mk.volumeBarra, volume, volume, mk.volumeGiorno};
+        for (size_t k = 0; k < 4; ++k) {
+            const QTime ora = inizi[k].time();
+            barre[k] = {inizi[k].date(), ora.hour() * 60 + ora.minute(), p, volumi[k]};
+            campiBarra << DataLunga(inizi[k].date()) + QLatin1Char(' ')
+                              + (k == 3 ? mk.oraGiornaliera : ora.toString(QStringLiteral("hh:mm")))
+                       << Prezzo(p, mk.formato, true) << Volume(volumi[k]);
         }
-        const double variazione =
-            m_chiusuraPrecedente != 0.0 ? (m_prezzo - m_chiusuraPrecedente) / m_chiusuraPrecedente * 100.0 : 0.0;
-        Scrivi(c.get(), QStringLiteral("COMM31"),
-               {DataLunga(m_orologio.date()) + QLatin1Char(' ') + m_orologio.time().toString(QStringLiteral("hh:mm:ss")),
-                NumeroItaliano(m_prezzo), NumeroItaliano(variazione, false),
-                vb::Format(m_volumeGiorno, QStringLiteral("#,##0"), QLatin1Char(','), QLatin1Char('.'))});
+        RegistraBarre(Percorso(int(u)), barre, Decimali(mk.formato));
+    }
+    const double variazione =
+        mk.chiusuraPrecedente != 0.0 ? (mk.prezzo - mk.chiusuraPrecedente) / mk.chiusuraPrecedente * 100.0 : 0.0;
+    const QStringList campiTick = {
+        DataLunga(m_orologio.date()) + QLatin1Char(' ') + m_orologio.time().toString(QStringLiteral("hh:mm:ss")),
+        Prezzo(mk.prezzo, mk.formato, true), NumeroItaliano(variazione),
+        vb::Format(mk.volumeGiorno, QStringLiteral("#,##0"), QLatin1Char(','), QLatin1Char('.'))};
+    for (auto &c : m_client) {
+        if (!c->tempoReale || IndiceMercato(c->sottostante) != u)
+            continue;
+        if (nuovaBarra)
+            Scrivi(c.get(), QStringLiteral("COMM33"), campiBarra);
+        Scrivi(c.get(), QStringLiteral("COMM31"), campiTick);
     }
     if (nuovaBarra)
-        m_volumeBarra = 0;
+        mk.volumeBarra = 0;
 }
 
 void ServerQuotazioni::Invia_Avviso(const QString &flag, const QString &testo)

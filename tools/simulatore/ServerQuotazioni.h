@@ -6,6 +6,13 @@
 // updates on a clock that can run faster than real time, and notices and chat
 // on request. Messages can be delivered whole, split at every byte, or several
 // in one write. Used by tests in-process and by tools/quote-server.
+//
+// One clock serves the whole run: it starts after the newest bar of the first
+// underlying asked for, moves on only while a client takes real-time data, and
+// never goes back; an underlying whose history ends later moves it forward.
+// Each underlying keeps its own price, written with its own decimals. Every bar
+// sent is written into that underlying's history database as the client merges
+// it, so a later download and the last bars hold what the client was sent.
 
 #include "market/Protocollo.h"
 
@@ -16,6 +23,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -83,22 +91,32 @@ private:
     void Scrivi(Client *c, const QString &codice, const QStringList &campi);
     void Svuota(Client *c);
     void Rimuovi(Client *c);
+    // One underlying's prices, loaded at its first start and kept for the run.
+    struct Mercato {
+        bool caricato = false;
+        QString formato = QStringLiteral("0.00");  // its price pattern
+        double prezzo = 0.0;
+        double chiusuraPrecedente = 0.0;
+        double volumeBarra = 0.0;
+        double volumeGiorno = 0.0;
+        QString oraGiornaliera;
+        QDateTime fineStorico;  // its newest five-minute bar when loaded
+    };
+
+    QString Percorso(int sottostante) const;
+    Mercato &Carica_Mercato(int sottostante);
     bool Ultime_Barre(int sottostante, QStringList *campi);
     void Avvia_Tempo_Reale(Client *c, int sottostante);
     void Tick();
     void Un_Tick(qint64 passoMs);
+    void Tick_Mercato(size_t indice, const QDateTime &prima);
 
     Configurazione m_config;
     QTcpServer *m_server;
     std::vector<std::unique_ptr<Client>> m_client;
     QTimer m_timerTick;
     QDateTime m_orologio;
-    int m_sottostanteOrologio = 0;
-    double m_prezzo = 0.0;
-    double m_chiusuraPrecedente = 0.0;
-    double m_volumeBarra = 0.0;
-    double m_volumeGiorno = 0.0;
-    QString m_oraGiornaliera;
+    std::array<Mercato, 8> m_mercati;  // by underlying; 0 for a number outside 1..7
     quint32 m_caso = 12345;
     int m_prossimoId = 1;
     bool m_sospesi = false;

@@ -2,7 +2,8 @@
 // with each control's own font: in both layouts, with the history and objects
 // panels, both colour schemes, both regional formats and at the minimum size, and
 // for each market with the widest prices its history holds. The chart texts stay
-// inside the chart, clear of one another.
+// inside the chart, clear of one another; each price label says, in the window's
+// decimal sign, the value of the level it stands at.
 
 #include "FinestraProva.h"
 #include "Stato.h"
@@ -68,6 +69,24 @@ QStringList etichetteNonIntere(RiquadroGrafico *r)
                 fuori << etichette[i].testo() + QStringLiteral(" over ") + etichette[j].testo();
     }
     return fuori;
+}
+
+// Price labels that do not say, in the window's decimal sign, the value of the level they stand at.
+QStringList etichettePrezzoFalse(RiquadroGrafico *r, QChar decimale)
+{
+    QStringList falsi;
+    const render_grafico::Disposizione &d = r->Graf_Battleplan->disposizione();
+    const QChar migliaia = decimale == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    for (const render_grafico::Etichetta &e : d.etichette) {
+        if (e.tipo != render_grafico::Etichetta::Tipo::Prezzo)
+            continue;
+        bool ok = false;
+        const double valore = QString(e.testo()).replace(decimale, QLatin1Char('.')).toDouble(&ok);
+        const double y = render_grafico::InPixel(d, 1, 2, QPointF(0, valore)).y();
+        if (e.testo().contains(migliaia) || !ok || !(e.rettangolo.top() <= y && y <= e.rettangolo.bottom()))
+            falsi << e.testo() + QStringLiteral(" at ") + TestoRettangolo(e.rettangolo);
+    }
+    return falsi;
 }
 
 }  // namespace
@@ -306,9 +325,13 @@ private slots:
         QTRY_VERIFY(!m_prova->op->Ridisegno().Timer_Disegno.isActive());
 
         QStringList fuori = coordinateNonIntere(slot);
+        QStringList prezziFalsi;
         for (RiquadroGrafico *r : area()->Frm_Graf)
-            if (r->isVisible())
+            if (r->isVisible()) {
                 fuori << etichetteNonIntere(r);
+                prezziFalsi << etichettePrezzoFalse(r, ue ? QLatin1Char(',') : QLatin1Char('.'));
+            }
+        QVERIFY2(prezziFalsi.isEmpty(), qPrintable(prezziFalsi.join(QStringLiteral(", "))));
         if (oggetti) {
             PannelloOggetti *p = m_prova->op->Strumenti()->Frm_Ogg_Graf;
             const PuntoLargo largo = puntoPiuLargo(FontCella(p->Msf_Linee, p->Msf_Linee->model()->index(1, 3)));
