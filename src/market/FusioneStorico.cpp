@@ -4,6 +4,7 @@
 #include "market/StoricoLocale.h"
 #include "platform/DataOra.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
@@ -39,6 +40,32 @@ std::optional<double> NumeroServer(const QString &testo)
     QString t = testo.trimmed();
     t.remove(QLatin1Char('.'));
     return scarico::NumeroRiga(t);
+}
+
+std::optional<QDateTime> DataOraServer(const QString &testo)
+{
+    const QString t = testo.trimmed();
+    const qsizetype spazio = t.indexOf(QLatin1Char(' '));
+    if (spazio < 0)
+        return std::nullopt;
+    const auto data = dataora::LeggiData(t.left(spazio), QStringLiteral("DD/MM/YY"));
+    const QString ora = t.mid(spazio + 1).trimmed();
+    const auto minuti = dataora::LeggiOra(ora);
+    if (!data || !minuti)
+        return std::nullopt;
+    static const QRegularExpression sep(QStringLiteral("[:.]"));
+    static const QRegularExpression ampm(QStringLiteral("\\s*[AaPp][Mm]$"));
+    const QStringList parti = ora.split(sep);
+    int secondi = 0;
+    if (parti.size() == 3) {
+        QString s = parti[2];
+        s.remove(ampm);
+        secondi = s.toInt();
+    }
+    const QDateTime dataOra(*data, QTime(*minuti / 60, *minuti % 60, secondi));
+    if (!dataOra.isValid())
+        return std::nullopt;
+    return dataOra;
 }
 
 namespace {

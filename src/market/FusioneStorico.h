@@ -34,6 +34,9 @@ EsitoUltimeBarre Aggiorna_Ultime_Barre_Storico(StatoMercato &m, int annoOggi = d
 
 // The server's numbers use "." for thousands and "," for decimals. nullopt if not a number.
 std::optional<double> NumeroServer(const QString &testo);
+// A date and time as the server writes them, "dd/mm/yyyy hh:mm:ss" (day first, seconds
+// optional). nullopt when either part does not read.
+std::optional<QDateTime> DataOraServer(const QString &testo);
 
 // What one real-time bar update did (index 1..4).
 struct EsitoFusioneRT {
