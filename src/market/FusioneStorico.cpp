@@ -68,6 +68,16 @@ std::optional<QDateTime> DataOraServer(const QString &testo)
     return dataOra;
 }
 
+int AnnoServer(const QString &testo)
+{
+    const QStringView t = QStringView(testo).trimmed();
+    const QStringView data = t.left(t.indexOf(QLatin1Char(' ')));
+    const qsizetype barra = data.lastIndexOf(QLatin1Char('/'));
+    if (barra < 0 || data.size() - barra - 1 != 4)
+        return 0;
+    return data.sliced(barra + 1).toInt();  // 0 when not a number
+}
+
 namespace {
 
 // Pushes the series down by `passi` rows; the oldest rows fall out.

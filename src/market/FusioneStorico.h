@@ -38,6 +38,9 @@ std::optional<double> NumeroServer(const QString &testo);
 // optional), as a reading of the wall clock: held as UTC, so that no zone's skipped or
 // repeated hour bends it. nullopt when either part does not read.
 std::optional<QDateTime> DataOraServer(const QString &testo);
+// The year of a server date ("11/12/2026", "11/12/2026 21:45") written with four digits;
+// 0 for a two-digit year or a text that is no date.
+int AnnoServer(const QString &testo);
 
 // What one real-time bar update did (index 1..4).
 struct EsitoFusioneRT {

@@ -241,6 +241,8 @@ void SessioneQuotazioni::Gestisci_Tick(const protocollo::Messaggio &m)
         const QChar mig = ue ? QLatin1Char('.') : QLatin1Char(',');
         bool ultimo = false;
         QDateTime dataOra;
+        // The server's own year: with a clock far behind it, two-digit years read in its century.
+        dataora::Annota_Anno_Dei_Dati(fusione::AnnoServer(m.Campo(1)));
         if (const auto letta = fusione::DataOraServer(m.Campo(1))) {
             dataOra = *letta;
             mercato.Data_Ora_Quotazione = dataOra;

@@ -54,6 +54,9 @@ bool SessioneQuotazioni::Attendi_Download(int millisecondi)
 bool SessioneQuotazioni::Carica_Storico_Da_Server()
 {
     QString problema;
+    // Before any quote has told the year: a clock far behind reads the download's
+    // two-digit years around the year the local files were last written.
+    storico::Annota_Anno_Storici();
     const bool ok = scarico::Carica_Storico_Da_Server(m_mercato, m_tabelle, &problema);
     m_tabelle = {};
     if (ok)

@@ -189,6 +189,23 @@ private slots:
             QCOMPARE(*v, valore);
     }
 
+    void anno_del_server_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("anno");
+        QTest::newRow("data e ora") << "11/12/2026 21:45" << 2026;
+        QTest::newRow("data") << " 01/01/2027" << 2027;
+        QTest::newRow("anno in due cifre") << "11/12/26 21:45" << 0;
+        QTest::newRow("solo l'ora") << "21:45" << 0;
+        QTest::newRow("lettere") << "11/12/20x6 21:45" << 0;
+    }
+    void anno_del_server()
+    {
+        QFETCH(QString, testo);
+        QFETCH(int, anno);
+        QCOMPARE(AnnoServer(testo), anno);
+    }
+
     // Which timeframes a real-time update reaches at each quote time; the session ends at 17:30.
     void fusione_rt_per_orario_data()
     {

@@ -158,10 +158,12 @@ QByteArray Aggiornamento(int minuti, const QString &chiusura)
 
 // A reading of the wall clock as UTC: no zone's skipped or repeated hour bends it.
 QDateTime Muro(const QDate &d, const QTime &t) { return QDateTime(d, t, Qt::UTC); }
-QDateTime Muro(const QString &testo, const QString &formato)
+// "dd/MM/yyyy hh:mm", seconds optional.
+QDateTime Muro(const QString &testo)
 {
-    const QDateTime t = QDateTime::fromString(testo, formato);
-    return t.isValid() ? Muro(t.date(), t.time()) : QDateTime();
+    const QString ora = testo.section(QLatin1Char(' '), 1);
+    return Muro(QDate::fromString(testo.section(QLatin1Char(' '), 0, 0), QStringLiteral("dd/MM/yyyy")),
+                QTime::fromString(ora, ora.size() > 5 ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm")));
 }
 
 // Each timeframe's series of regular bars, the newest at `ultimi[k]`.
@@ -187,21 +189,20 @@ void FusioneAttesa(StatoMercato &m, const std::vector<protocollo::Messaggio> &fl
                    QStringList &dovuti)
 {
     const auto numero = [](QString t) { return t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); };
-    const QString formato = QStringLiteral("dd/MM/yyyy hh:mm");
     for (auto it = flusso.begin(); it != flusso.end(); ++it) {
         if (it->Codice != QLatin1String("COMM33"))
             continue;
         const auto tick = std::find_if(it, flusso.end(), [](const auto &x) { return x.Codice == QLatin1String("COMM31"); });
         if (tick == flusso.end())
             break;
-        const QDateTime q = std::max(Muro(tick->Campo(1), formato + QStringLiteral(":ss")), Muro(it->Campo(1), formato));
+        const QDateTime q = std::max(Muro(tick->Campo(1)), Muro(it->Campo(1)));
         const int m5 = q.time().minute() - q.time().minute() % 5;
         const bool dovuto[5] = {false, true, m5 % 15 == 0, m5 == 0, QTime(q.time().hour(), m5) == fineSessione};
         QString d;
         for (int k = 1; k <= 4; ++k) {
             if (!dovuto[k])
                 continue;
-            const QDateTime t = Muro(it->Campo(3 * k - 2), formato);
+            const QDateTime t = Muro(it->Campo(3 * k - 2));
             const BarraStorico b{k == 4 ? q.date() : t.date(), t.time().hour() * 60 + t.time().minute(),
                                  numero(it->Campo(3 * k - 1)), numero(it->Campo(3 * k))};
             auto &v = fusione::Serie(m, k).barre();
@@ -298,12 +299,12 @@ class SessioneQuotazioniTest : public QObject {
     CartellaTemporanea cartella;
     std::unique_ptr<ServerQuotazioni> server;
 
-    void AvviaServer(ServerQuotazioni::Consegna modo = ServerQuotazioni::Consegna::Normale)
+    void AvviaServer(ServerQuotazioni::Consegna modo = ServerQuotazioni::Consegna::Normale, QString database = {})
     {
         ServerQuotazioni::Configurazione cfg;
         cfg.Utenti.insert(QStringLiteral("mario"), {QStringLiteral("Segreta1"), QStringLiteral("1001"),
                                                     QStringLiteral("Mario"), QStringLiteral("Ros\u00E8")});
-        cfg.Percorso_Database = cartella.percorso() + QStringLiteral("/{db}.db");
+        cfg.Percorso_Database = (database.isEmpty() ? cartella.percorso() : database) + QStringLiteral("/{db}.db");
         cfg.Intervallo_Tick_ms = 40;
         cfg.Velocita = 1500;  // one minute per tick
         cfg.Modo = modo;
@@ -343,14 +344,37 @@ private slots:
     void login_e_caricamento_data()
     {
         QTest::addColumn<int>("modo");
-        QTest::newRow("messaggi interi") << int(ServerQuotazioni::Consegna::Normale);
-        QTest::newRow("un byte alla volta") << int(ServerQuotazioni::Consegna::Byte);
-        QTest::newRow("piu messaggi insieme") << int(ServerQuotazioni::Consegna::Unite);
+        QTest::addColumn<QDateTime>("orologio");  // the machine's, when set
+        QTest::newRow("messaggi interi") << int(ServerQuotazioni::Consegna::Normale) << QDateTime();
+        QTest::newRow("un byte alla volta") << int(ServerQuotazioni::Consegna::Byte) << QDateTime();
+        QTest::newRow("piu messaggi insieme") << int(ServerQuotazioni::Consegna::Unite) << QDateTime();
+        // A dead battery, and a history of December 2026: the year the local history files
+        // were last written, then the quotes', tell the century of the server's "26".
+        QTest::newRow("orologio nel 2005") << int(ServerQuotazioni::Consegna::Normale)
+                                           << QDateTime(QDate(2005, 6, 15), QTime(10, 0));
     }
     void login_e_caricamento()
     {
         QFETCH(int, modo);
-        AvviaServer(ServerQuotazioni::Consegna(modo));
+        QFETCH(QDateTime, orologio);
+        // Its own program folder and database, whose newest bar is `ultimo`.
+        std::optional<CartellaTemporanea> propria;
+        std::optional<VariabileTemporanea> odbc;
+        QDateTime ultimo = Ultimo;
+        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(QDateTime()); });
+        if (orologio.isValid()) {
+            propria.emplace();
+            ultimo = QDateTime(QDate(2026, 12, 11), QTime(17, 25));
+            QVERIFY(prova::ScriviDatabase(propria->percorso() + QStringLiteral("/WaveloreDax.db"), ultimo));
+            odbc.emplace("WAVELORE_HISTORY_ODBC", prova::StringaOdbc(propria->percorso()).toUtf8());
+            QFile altro(propria->sistema() + QStringLiteral("/S1D_5.dat"));
+            QVERIFY(altro.open(QIODevice::WriteOnly));
+            QVERIFY(altro.setFileTime(QDateTime(QDate(2026, 12, 11), QTime(22, 0), Qt::UTC),
+                                      QFileDevice::FileModificationTime));
+            altro.close();
+            dataora::Imposta_Orologio(orologio);
+        }
+        AvviaServer(ServerQuotazioni::Consegna(modo), propria ? propria->percorso() : cartella.percorso());
         QStringList ricevuti;
         connect(server.get(), &ServerQuotazioni::Ricevuto, this,
                 [&](const QString &c, const QStringList &campi) { ricevuti << c + '|' + campi.join('|'); });
@@ -381,10 +405,11 @@ private slots:
                                                  QStringLiteral("Connesso")}));
         QCOMPARE(r.utente, QStringLiteral("1001|Mario Ros\u00E8"));
         QVERIFY(!r.pulsanti);
+        QCOMPARE(r.messaggi, QStringList());
         // The series hold the database's bars, the server's last two merged in front.
-        QCOMPARE(s.mercato.Storico_5M.barra(1).data, Ultimo.date());
+        QCOMPARE(s.mercato.Storico_5M.barra(1).data, ultimo.date());
         QCOMPARE(s.mercato.Storico_5M.barra(1).minuti, 17 * 60 + 25);
-        QCOMPARE(s.mercato.Storico_1D.barra(3000).data, Ultimo.date().addDays(-2999));
+        QCOMPARE(s.mercato.Storico_1D.barra(3000).data, ultimo.date().addDays(-2999));
         sess.Scrittore().Attendi();
         QVERIFY(QFileInfo::exists(storico::PercorsoFileStorico(2, QStringLiteral("1D"))));
         // Ticks fill the boxes and keep the watchdog armed.
@@ -392,6 +417,7 @@ private slots:
         QVERIFY(sess.Watchdog_Attivo());
         QTRY_VERIFY(r.lampeggi > 0);
         QVERIFY(ricevuti.contains(QStringLiteral("COMM30|2")));
+        QCOMPARE(s.mercato.Data_Ora_Quotazione.date(), ultimo.date());
     }
 
     void login_rifiutato_poi_riprovato()
@@ -1342,7 +1368,7 @@ private slots:
         server->Sospendi_Tick(false);
         const auto arrivato = [&] {
             const protocollo::Messaggio *t = spia.Ultimo(QStringLiteral("COMM31"));
-            return t && Muro(t->Campo(1), QStringLiteral("dd/MM/yyyy hh:mm:ss")) >= Muro(fine.date(), fine.time());
+            return t && Muro(t->Campo(1)) >= Muro(fine.date(), fine.time());
         };
         const bool ok = QTest::qWaitFor(arrivato, 120000);
         server->Sospendi_Tick(true);
@@ -1369,12 +1395,12 @@ private slots:
         const QTime notte(23, 30), sera(21, 55);
         QTest::newRow("mezzanotte") << true << QList{t(4, 12, 2025, 23, 26), t(5, 12, 2025, 1, 40)} << 0 << notte << true
                                     << QDateTime();
-        QTest::newRow("capodanno") << true << QList{t(31, 12, 2026, 23, 26), t(1, 1, 2027, 1, 40)} << 0 << notte << true
+        QTest::newRow("capodanno") << true << QList{t(31, 12, 2026, 23, 26), t(1, 1, 2027, 0, 40)} << 0 << notte << true
                                    << QDateTime();
         // 02:00 is 03:00; 03:00 is 02:00 again.
-        QTest::newRow("ora legale") << true << QList{t(29, 3, 2026, 1, 26), t(29, 3, 2026, 3, 40)} << 0 << notte << false
+        QTest::newRow("ora legale") << true << QList{t(29, 3, 2026, 1, 41), t(29, 3, 2026, 3, 20)} << 0 << notte << false
                                     << QDateTime();
-        QTest::newRow("ora solare") << true << QList{t(25, 10, 2026, 1, 26), t(25, 10, 2026, 3, 40)} << 0 << notte
+        QTest::newRow("ora solare") << true << QList{t(25, 10, 2026, 2, 26), t(25, 10, 2026, 3, 20)} << 0 << notte
                                     << false << QDateTime();
         // Friday's last bars come with Monday's first quote.
         const QList<QDateTime> lunedi{t(11, 12, 2026, 21, 26), t(11, 12, 2026, 22, 0), t(14, 12, 2026, 8, 0),
@@ -1384,6 +1410,12 @@ private slots:
             << false << QList{t(7, 12, 2026, 21, 26), t(7, 12, 2026, 22, 0), t(9, 12, 2026, 8, 0), t(9, 12, 2026, 8, 40)}
             << 30 << sera << true << QDateTime();
         QTest::newRow("quotazioni in ritardo") << false << lunedi << -1 << sera << false << QDateTime();
+        // A server on another zone's clock: its 02:30 does not exist in Rome that night.
+        QTest::newRow("ora legale di un altro fuso") << false << QList{t(29, 3, 2026, 1, 26), t(29, 3, 2026, 2, 40)} << 30
+                                                     << sera << false << QDateTime();
+        // A dead battery: the server's years tell the century.
+        QTest::newRow("orologio nel 2005") << false << lunedi << 30 << sera << true
+                                           << QDateTime(QDate(2005, 6, 15), QTime(10, 0));
     }
     void ogni_barra_nel_suo_giorno()
     {
