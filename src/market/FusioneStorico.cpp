@@ -4,6 +4,7 @@
 #include "market/StoricoLocale.h"
 #include "platform/DataOra.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
@@ -41,6 +42,42 @@ std::optional<double> NumeroServer(const QString &testo)
     return scarico::NumeroRiga(t);
 }
 
+std::optional<QDateTime> DataOraServer(const QString &testo)
+{
+    const QString t = testo.trimmed();
+    const qsizetype spazio = t.indexOf(QLatin1Char(' '));
+    if (spazio < 0)
+        return std::nullopt;
+    const auto data = dataora::LeggiData(t.left(spazio), QStringLiteral("DD/MM/YY"));
+    const QString ora = t.mid(spazio + 1).trimmed();
+    const auto minuti = dataora::LeggiOra(ora);
+    if (!data || !minuti)
+        return std::nullopt;
+    static const QRegularExpression sep(QStringLiteral("[:.]"));
+    static const QRegularExpression ampm(QStringLiteral("\\s*[AaPp][Mm]$"));
+    const QStringList parti = ora.split(sep);
+    int secondi = 0;
+    if (parti.size() == 3) {
+        QString s = parti[2];
+        s.remove(ampm);
+        secondi = s.toInt();
+    }
+    const QDateTime dataOra(*data, QTime(*minuti / 60, *minuti % 60, secondi), Qt::UTC);
+    if (!dataOra.isValid())
+        return std::nullopt;
+    return dataOra;
+}
+
+int AnnoServer(const QString &testo)
+{
+    const QStringView t = QStringView(testo).trimmed();
+    const QStringView data = t.left(t.indexOf(QLatin1Char(' ')));
+    const qsizetype barra = data.lastIndexOf(QLatin1Char('/'));
+    if (barra < 0 || data.size() - barra - 1 != 4)
+        return 0;
+    return data.sliced(barra + 1).toInt();  // 0 when not a number
+}
+
 namespace {
 
 // Pushes the series down by `passi` rows; the oldest rows fall out.
@@ -67,14 +104,16 @@ struct BarraServer {
     bool valida = false;
 };
 
-// A new bar's date: its quote's, unless the bar's time of day is later than the
-// quote's: then the bar ended at or before midnight and reached the client with a
-// quote of the new day, so it is the day before's. The daily bar is the quote's day.
-QDate DataBarraRT(const QDateTime &quotazione, int minuti, bool giornaliero)
+// The date of an intraday bar whose field has none: its quote's, unless the bar's time
+// of day is later than the quote's: then it ended at or before midnight and came with a
+// quote of the new day, so it is the day before's. A quote that lags behind the bar must
+// not put it before the newest stored bar's day, nor anything after the quote's.
+QDate DataDaQuotazione(const QDateTime &quotazione, int minuti, const QDate &ultima)
 {
     const QDate giorno = quotazione.date();
     const int minutiQuotazione = quotazione.time().hour() * 60 + quotazione.time().minute();
-    return !giornaliero && minuti > minutiQuotazione ? giorno.addDays(-1) : giorno;
+    const QDate data = minuti > minutiQuotazione ? giorno.addDays(-1) : giorno;
+    return ultima.isValid() && data < ultima ? std::min(ultima, giorno) : data;
 }
 
 BarraServer LeggiBarraServer(const std::array<QString, 5> &campi, bool giornaliero, int annoOggi)
@@ -172,21 +211,29 @@ EsitoFusioneRT Fondi_Barre_RT(StatoMercato &m, const QDateTime &quotazione, cons
             continue;
         const bool giornaliero = k == 4;
         const StatoMercato::BarraRT &b = m.Agg_Barra[size_t(k)];
-        // The bar's time is the part after the blank of its date-time text.
+        SerieStorico &h = Serie(m, k);
+        if (h.capacita() < 1)
+            continue;
+        const BarraStorico &primo = h.barra(1);
+        // "dd/mm/yyyy hh:mm": the date before the blank, the time after it.
         const QString testo = b.Data_Ora.trimmed();
         const qsizetype spazio = testo.indexOf(QLatin1Char(' '));
         const auto minuti = dataora::LeggiOra(spazio >= 0 ? testo.mid(spazio + 1) : testo);
         if (!minuti && !giornaliero)
             continue;
-        const BarraStorico nuova{DataBarraRT(quotazione, minuti.value_or(0), giornaliero), minuti.value_or(0),
-                                 b.Chiusura, b.Volume};
+        QDate data = quotazione.date();
+        if (!giornaliero && spazio < 0) {
+            data = DataDaQuotazione(quotazione, *minuti, primo.data);
+        } else if (!giornaliero) {
+            const auto propria = dataora::LeggiData(testo.left(spazio), QStringLiteral("DD/MM/YY"), annoOggi);
+            if (!propria)
+                continue;
+            data = *propria;
+        }
+        const BarraStorico nuova{data, minuti.value_or(0), b.Chiusura, b.Volume};
         // Refused here, or every later save of the series would fail on it.
         if (!storico::Barra_Registrabile(nuova, annoOggi))
             continue;
-        SerieStorico &h = Serie(m, k);
-        if (h.capacita() < 1)
-            continue;
-        const BarraStorico &primo = h.barra(1);
         const qint64 cn = Chiave(nuova.data, nuova.minuti, giornaliero);
         const qint64 ch = primo.data.isValid() ? Chiave(primo.data, primo.minuti, giornaliero) : -1;
         if (cn < ch)

@@ -34,6 +34,13 @@ EsitoUltimeBarre Aggiorna_Ultime_Barre_Storico(StatoMercato &m, int annoOggi = d
 
 // The server's numbers use "." for thousands and "," for decimals. nullopt if not a number.
 std::optional<double> NumeroServer(const QString &testo);
+// A date and time as the server writes them, "dd/mm/yyyy hh:mm:ss" (day first, seconds
+// optional), as a reading of the wall clock: held as UTC, so that no zone's skipped or
+// repeated hour bends it. nullopt when either part does not read.
+std::optional<QDateTime> DataOraServer(const QString &testo);
+// The year of a server date ("11/12/2026", "11/12/2026 21:45") written with four digits;
+// 0 for a two-digit year or a text that is no date.
+int AnnoServer(const QString &testo);
 
 // What one real-time bar update did (index 1..4).
 struct EsitoFusioneRT {
@@ -46,8 +53,11 @@ struct EsitoFusioneRT {
 // 5-minute slot, rewrites the newest bar when it is the same bar (date and time)
 // or pushes the series down and puts the new bar in front. An update older than
 // the newest stored bar, or one the history file could not hold, changes nothing.
-// A bar is never dated after its quote: one later in the day than its quote is the
-// day before's (the 23:45 bar merged at 00:02); the daily bar takes the quote's date.
+// An intraday bar keeps the date of its own field ("11/12/2026 21:45": Friday's last
+// bars reach Monday's first update); one whose date does not read changes nothing.
+// A field with no date is dated by its quote: a bar later in the day than its quote is
+// the day before's (the 23:45 bar merged at 00:02), yet never a day before the newest
+// stored bar's nor after the quote's. The daily bar takes the quote's date.
 EsitoFusioneRT Fondi_Barre_RT(StatoMercato &m, const QDateTime &quotazione, const QTime &fineSessione,
                               int annoOggi = dataora::AnnoCorrente());
 

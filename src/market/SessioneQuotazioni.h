@@ -3,6 +3,9 @@
 // The client's side of the quote-server conversation: login, the catalogue of
 // server messages and their effects, the senders, the history download on
 // "COMM35", the connection watchdog and the queue of real-time bar updates.
+// SessioneQuotazioni.cpp holds the connection (login, senders, watchdog),
+// SessioneMessaggi.cpp the receiving and the handlers, SessioneStorico.cpp the
+// download, the merges and the history files' saves.
 // Free of widgets: what the window must show or do is reached through
 // AzioniSessione, which the window implements and tests replace with recorders.
 
@@ -246,3 +249,10 @@ private:
     quint64 m_tickMostrati = 0;
     bool m_ultimoCambiato = false;  // Text_Last changed since the boxes were shown
 };
+
+template <typename F>
+void SessioneQuotazioni::In_Coda(F &&chiamata)
+{
+    if (m_vivo)
+        QMetaObject::invokeMethod(m_vivo, std::forward<F>(chiamata), Qt::QueuedConnection);
+}

@@ -431,9 +431,25 @@ EsitoOffline Carica_Storico_Offline(StatoMercato &mercato, int &sottostanteCorre
     return Carica_Storico_Offline(mercato, sottostanteCorrente, formatoLocale, nessuna);
 }
 
-EsitoOffline Carica_Storico_Offline(StatoMercato &mercato, int &sottostanteCorrente, const QString &formatoLocale,
-                                    AzioniOffline &azioni, int annoOggi)
+void Annota_Anno_Storici()
 {
+    QDateTime ultima;
+    for (int n = 1; n <= costanti::Num_Sottostanti; ++n) {
+        for (const QString &tf : Timeframes()) {
+            const QFileInfo file(PercorsoFileStorico(n, tf));
+            if (file.lastModified() > ultima)
+                ultima = file.lastModified();
+        }
+    }
+    if (ultima.isValid())
+        dataora::Annota_Anno_Dei_Dati(ultima.date().year());
+}
+
+EsitoOffline Carica_Storico_Offline(StatoMercato &mercato, int &sottostanteCorrente, const QString &formatoLocale,
+                                    AzioniOffline &azioni)
+{
+    Annota_Anno_Storici();
+    const int annoOggi = dataora::AnnoCorrente();
     constexpr int N = costanti::Num_Sottostanti;
     EsitoOffline esito;
     std::vector<std::optional<SetStorico>> set(size_t(N) + 1);

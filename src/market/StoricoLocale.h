@@ -90,6 +90,11 @@ std::optional<SetStorico> LeggiSetStorico(int sottostante, const std::array<int,
 // temporary "S<tf>_<u>.dat.XXXXXX" files). Run at start, before anything writes there.
 int Rimuovi_Temporanei_Storico();
 
+// Tells the program the year the newest local history file was last written
+// (dataora::Annota_Anno_Dei_Dati), so that a clock far behind still reads the two-digit
+// years in their century.
+void Annota_Anno_Storici();
+
 inline const QString Messaggio_Nessuno_Storico = QStringLiteral(
     "Non esiste nessun file Storico per connettersi Offline.\r\n"
     "Per creare Storici Offline connettersi prima Online al\r\n"
@@ -125,9 +130,10 @@ struct EsitoOffline {
 // Sottostante_Corrente to the first available one from the current (not saved) and
 // loads its four series. A damaged set of the current underlying is reported through
 // Storico_Danneggiato. With none, calls Nessuno_Storico and returns !caricato; the
-// series are then left as they were.
+// series are then left as they were. Two-digit years are read around the program's
+// year once the files have told theirs (Annota_Anno_Storici).
 EsitoOffline Carica_Storico_Offline(StatoMercato &mercato, int &sottostanteCorrente, const QString &formatoLocale,
-                                    AzioniOffline &azioni, int annoOggi = dataora::AnnoCorrente());
+                                    AzioniOffline &azioni);
 EsitoOffline Carica_Storico_Offline(StatoMercato &mercato, int &sottostanteCorrente, const QString &formatoLocale);
 
 }  // namespace storico

@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <algorithm>
+#include <atomic>
 
 namespace dataora {
 
@@ -21,6 +23,9 @@ OrologioProva &orologio()
     return o;
 }
 
+// Read on every thread that reads a two-digit year; 0 until the data tell.
+std::atomic<int> annoDeiDati{0};
+
 }  // namespace
 
 void Imposta_Orologio(const QDateTime &inizio)
@@ -29,6 +34,14 @@ void Imposta_Orologio(const QDateTime &inizio)
     const QMutexLocker blocco(&o.mutex);
     o.inizio = inizio;
     o.trascorso.start();
+    annoDeiDati = 0;
+}
+
+void Annota_Anno_Dei_Dati(int anno)
+{
+    int prima = annoDeiDati.load();
+    while (anno > prima && !annoDeiDati.compare_exchange_weak(prima, anno)) {
+    }
 }
 
 QDateTime Adesso()
@@ -42,7 +55,7 @@ QDateTime Adesso()
 
 QDate Oggi() { return Adesso().date(); }
 
-int AnnoCorrente() { return Oggi().year(); }
+int AnnoCorrente() { return std::max(Oggi().year(), annoDeiDati.load()); }
 
 int AnnoDaDueCifre(int yy, int annoOggi)
 {

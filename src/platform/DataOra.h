@@ -12,12 +12,18 @@ namespace dataora {
 
 // The program's one reading of the wall clock: every "now" and "today" it works with
 // comes from here. A test sets the clock to a chosen instant, from which it runs on at
-// the monotonic clock's pace; an invalid instant gives back the system's clock.
+// the monotonic clock's pace; an invalid instant gives back the system's clock. Setting
+// it also forgets the data's year (Annota_Anno_Dei_Dati), as a new run would.
 QDateTime Adesso();
 QDate Oggi();
 void Imposta_Orologio(const QDateTime &inizio);
 
+// The year two-digit years are read around: the clock's, or the data's when the clock is
+// behind them. A clock far behind (a dead battery) would read "26" as 1926.
 int AnnoCorrente();
+// The year the data carry: a four-digit year the quote server wrote, the year the newest
+// local history file was last written. The greatest year told holds for the rest of the run.
+void Annota_Anno_Dei_Dati(int anno);
 
 // Two-digit years slide with the calendar: the century that puts the year within
 // annoOggi - 79 .. annoOggi + 20 (in 2026: 00-46 are 2000-2046, 47-99 are 1947-1999).

@@ -189,6 +189,23 @@ private slots:
             QCOMPARE(*v, valore);
     }
 
+    void anno_del_server_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("anno");
+        QTest::newRow("data e ora") << "11/12/2026 21:45" << 2026;
+        QTest::newRow("data") << " 01/01/2027" << 2027;
+        QTest::newRow("anno in due cifre") << "11/12/26 21:45" << 0;
+        QTest::newRow("solo l'ora") << "21:45" << 0;
+        QTest::newRow("lettere") << "11/12/20x6 21:45" << 0;
+    }
+    void anno_del_server()
+    {
+        QFETCH(QString, testo);
+        QFETCH(int, anno);
+        QCOMPARE(AnnoServer(testo), anno);
+    }
+
     // Which timeframes a real-time update reaches at each quote time; the session ends at 17:30.
     void fusione_rt_per_orario_data()
     {
@@ -222,47 +239,69 @@ private slots:
         }
     }
 
-    // Bars that end at midnight reach the client with a quote of the new day: each is
-    // dated by its own time of day against its quote's, never after the quote.
-    void fusione_rt_dopo_mezzanotte_data()
+    // A bar keeps the date of its own field: Friday's last bars reach Monday's first update,
+    // the bars that end at midnight a quote of the new day. A field with no date is dated
+    // by its quote, never before the newest stored bar's day nor after the quote's.
+    void fusione_rt_data_della_barra_data()
     {
         QTest::addColumn<int>("k");
         QTest::addColumn<QDateTime>("ultima");  // newest stored bar
         QTest::addColumn<QDateTime>("quotazione");
-        QTest::addColumn<QDateTime>("barra");  // what the update carries
-        QTest::addColumn<QDate>("data");       // the date row 1 gets
+        QTest::addColumn<QString>("campo");  // the bar's date and time as the server sends them
+        QTest::addColumn<QDate>("data");     // the date row 1 gets; none: nothing changes
         QTest::addColumn<bool>("nuova");
-        const QDate ieri = Oggi, oggi = Oggi.addDays(1);
+        const QDate ieri = Oggi, oggi = Oggi.addDays(1), lunedi = Oggi.addDays(3), martedi = Oggi.addDays(4);
         const auto t = [](const QDate &d, int h, int m, int s = 0) { return QDateTime(d, QTime(h, m, s)); };
-        QTest::newRow("5M 23:55 alle 00:00") << 1 << t(ieri, 23, 50) << t(oggi, 0, 0, 1) << t(ieri, 23, 55) << ieri << true;
-        QTest::newRow("15M 23:45 alle 00:02") << 2 << t(ieri, 23, 30) << t(oggi, 0, 2, 10) << t(ieri, 23, 45) << ieri << true;
+        QTest::newRow("5M 23:55 alle 00:00") << 1 << t(ieri, 23, 50) << t(oggi, 0, 0, 1) << "05/12/2025 23:55" << ieri << true;
+        QTest::newRow("15M 23:45 alle 00:02") << 2 << t(ieri, 23, 30) << t(oggi, 0, 2, 10) << "05/12/2025 23:45" << ieri << true;
         QTest::newRow("1H 23:00 ancora in corso alle 00:03")
-            << 3 << t(ieri, 23, 0) << t(oggi, 0, 3) << t(ieri, 23, 0) << ieri << false;
-        QTest::newRow("15M 00:00 dopo la 23:45") << 2 << t(ieri, 23, 45) << t(oggi, 0, 15, 5) << t(oggi, 0, 0) << oggi << true;
-        QTest::newRow("1H 00:00 dopo la 23:00") << 3 << t(ieri, 23, 0) << t(oggi, 1, 0, 2) << t(oggi, 0, 0) << oggi << true;
+            << 3 << t(ieri, 23, 0) << t(oggi, 0, 3) << "05/12/2025 23:00" << ieri << false;
+        QTest::newRow("15M 00:00 dopo la 23:45") << 2 << t(ieri, 23, 45) << t(oggi, 0, 15, 5) << "06/12/2025 00:00" << oggi << true;
         QTest::newRow("5M all'ora della quotazione")
-            << 1 << t(oggi, 10, 10) << t(oggi, 10, 15) << t(oggi, 10, 15) << oggi << true;
+            << 1 << t(oggi, 10, 10) << t(oggi, 10, 15) << "06/12/2025 10:15" << oggi << true;
+        QTest::newRow("15M del venerdi all'apertura del lunedi")
+            << 2 << t(ieri, 21, 30) << t(lunedi, 8, 0, 30) << "05/12/2025 21:45" << ieri << true;
+        QTest::newRow("1H del venerdi all'apertura del lunedi")
+            << 3 << t(ieri, 21, 0) << t(lunedi, 8, 0, 30) << "05/12/2025 21:00" << ieri << false;
+        QTest::newRow("5M del venerdi dopo il lunedi festivo")
+            << 1 << t(ieri, 21, 50) << t(martedi, 8, 0, 30) << "05/12/2025 21:55" << ieri << true;
+        QTest::newRow("anno in due cifre") << 2 << t(ieri, 21, 30) << t(lunedi, 8, 0, 30) << "05/12/25 21:45" << ieri << true;
+        QTest::newRow("15M 23:45 di capodanno") << 2 << t(QDate(2025, 12, 31), 23, 30) << t(QDate(2026, 1, 1), 0, 2)
+                                                << "31/12/2025 23:45" << QDate(2025, 12, 31) << true;
+        QTest::newRow("data che non si legge") << 2 << t(ieri, 21, 30) << t(lunedi, 8, 0, 30) << "31/02/2025 21:45"
+                                               << QDate() << false;
+        QTest::newRow("senza data dopo mezzanotte") << 2 << t(ieri, 23, 30) << t(oggi, 0, 2, 10) << "23:45" << ieri << true;
+        QTest::newRow("senza data con la quotazione in ritardo")
+            << 1 << t(oggi, 10, 10) << t(oggi, 10, 14, 59) << "10:15" << oggi << true;
+        QTest::newRow("senza data con la quotazione del giorno prima")
+            << 1 << t(oggi, 10, 10) << t(ieri, 23, 59) << "10:15" << QDate() << false;
         // The daily bar's time says nothing of its day: the quote's date it is.
         QTest::newRow("1D con ora dopo la quotazione")
-            << 4 << t(ieri, 0, 0) << t(oggi, 17, 30, 20) << t(oggi, 23, 59) << oggi << true;
+            << 4 << t(ieri, 0, 0) << t(oggi, 17, 30, 20) << "06/12/2025 23:59" << oggi << true;
+        QTest::newRow("1D del giorno prima") << 4 << t(ieri, 0, 0) << t(oggi, 17, 30) << "05/12/2025 00:00" << oggi << true;
     }
-    void fusione_rt_dopo_mezzanotte()
+    void fusione_rt_data_della_barra()
     {
         QFETCH(int, k);
         QFETCH(QDateTime, ultima);
         QFETCH(QDateTime, quotazione);
-        QFETCH(QDateTime, barra);
+        QFETCH(QString, campo);
         QFETCH(QDate, data);
         QFETCH(bool, nuova);
         Riempi(s.mercato, k, ultima);
         const SerieStorico prima = Serie(s.mercato, k);
-        s.mercato.Agg_Barra[size_t(k)] = {barra.toString(QStringLiteral("dd/MM/yyyy hh:mm")), 321.0, 4.0};
+        s.mercato.Agg_Barra[size_t(k)] = {campo, 321.0, 4.0};
         const auto esito = Fondi_Barre_RT(s.mercato, quotazione, QTime(17, 30), Anno);
-        QVERIFY(esito.Aggiornata[size_t(k)]);
-        QCOMPARE(esito.Nuova[size_t(k)], nuova);
         const SerieStorico &h = Serie(s.mercato, k);
+        QCOMPARE(esito.Aggiornata[size_t(k)], data.isValid());
+        QCOMPARE(esito.Nuova[size_t(k)], nuova);
+        if (!data.isValid()) {
+            QVERIFY(h.barre() == prima.barre());
+            return;
+        }
+        const QTime ora = QTime::fromString(campo.section(QLatin1Char(' '), -1), QStringLiteral("hh:mm"));
         QCOMPARE(h.barra(1).data, data);
-        QCOMPARE(h.barra(1).minuti, barra.time().hour() * 60 + barra.time().minute());
+        QCOMPARE(h.barra(1).minuti, ora.hour() * 60 + ora.minute());
         QCOMPARE(h.barra(1).chiusura, 321.0);
         QCOMPARE(h.barra(2), prima.barra(nuova ? 1 : 2));
     }

@@ -4,6 +4,7 @@
 #include "market/SessioneQuotazioni.h"
 #include "market/StoricoLocale.h"
 #include "platform/Codec1252.h"
+#include "platform/DataOra.h"
 #include "platform/Socket.h"
 
 #include "CartellaTemporanea.h"
@@ -15,6 +16,8 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QtTest>
+#include <ctime>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +156,16 @@ QByteArray Aggiornamento(int minuti, const QString &chiusura)
         QStringLiteral("COMM31\u00D805/12/2025 17:%1:01\u00D81\u00D80\u00D81\u00D8").arg(minuti));
 }
 
+// A reading of the wall clock as UTC: no zone's skipped or repeated hour bends it.
+QDateTime Muro(const QDate &d, const QTime &t) { return QDateTime(d, t, Qt::UTC); }
+// "dd/MM/yyyy hh:mm", seconds optional.
+QDateTime Muro(const QString &testo)
+{
+    const QString ora = testo.section(QLatin1Char(' '), 1);
+    return Muro(QDate::fromString(testo.section(QLatin1Char(' '), 0, 0), QStringLiteral("dd/MM/yyyy")),
+                QTime::fromString(ora, ora.size() > 5 ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm")));
+}
+
 // Each timeframe's series of regular bars, the newest at `ultimi[k]`.
 void RiempiSerie(StatoMercato &m, const std::array<QDateTime, 5> &ultimi)
 {
@@ -160,16 +173,18 @@ void RiempiSerie(StatoMercato &m, const std::array<QDateTime, 5> &ultimi)
     for (int k = 1; k <= 4; ++k) {
         SerieStorico &h = fusione::Serie(m, k);
         for (int r = 1; r <= h.capacita(); ++r) {
-            const QDateTime t = ultimi[size_t(k)].addSecs(-qint64(r - 1) * 60 * passo[k]);
+            const QDateTime t = Muro(ultimi[size_t(k)].date(), ultimi[size_t(k)].time()).addSecs(-qint64(r - 1) * 60 * passo[k]);
             h.barra(r) = {t.date(), t.time().hour() * 60 + t.time().minute(), 100.0 + r % 17, double(r % 5)};
         }
     }
 }
 
 // What the bar updates of a stream must leave in the series, worked out apart from the
-// program: every bar where the date and time its own text gives put it (the daily one
-// on its quote's day), a timeframe taking the update only in its slots of the quote
-// that follows. `dovuti` gets, per update, the timeframes due ("1234").
+// program: every intraday bar where the date and time its own text gives put it, the daily
+// one on its quote's day. A timeframe takes the update only in its slots of the quote that
+// follows it, or of the update's own 5-minute time when that is later (a quote lagging
+// behind); a bar older than the newest one changes nothing. `dovuti` gets, per update,
+// the timeframes it changed ("124").
 void FusioneAttesa(StatoMercato &m, const std::vector<protocollo::Messaggio> &flusso, const QTime &fineSessione,
                    QStringList &dovuti)
 {
@@ -180,28 +195,64 @@ void FusioneAttesa(StatoMercato &m, const std::vector<protocollo::Messaggio> &fl
         const auto tick = std::find_if(it, flusso.end(), [](const auto &x) { return x.Codice == QLatin1String("COMM31"); });
         if (tick == flusso.end())
             break;
-        const QDateTime q = QDateTime::fromString(tick->Campo(1), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        const QDateTime q = std::max(Muro(tick->Campo(1)), Muro(it->Campo(1)));
         const int m5 = q.time().minute() - q.time().minute() % 5;
         const bool dovuto[5] = {false, true, m5 % 15 == 0, m5 == 0, QTime(q.time().hour(), m5) == fineSessione};
         QString d;
         for (int k = 1; k <= 4; ++k) {
             if (!dovuto[k])
                 continue;
-            d += QString::number(k);
-            const QDateTime t = QDateTime::fromString(it->Campo(3 * k - 2), QStringLiteral("dd/MM/yyyy hh:mm"));
+            const QDateTime t = Muro(it->Campo(3 * k - 2));
             const BarraStorico b{k == 4 ? q.date() : t.date(), t.time().hour() * 60 + t.time().minute(),
                                  numero(it->Campo(3 * k - 1)), numero(it->Campo(3 * k))};
             auto &v = fusione::Serie(m, k).barre();
             const auto chiave = [k](const BarraStorico &x) { return std::pair(x.data, k == 4 ? 0 : x.minuti); };
+            if (chiave(b) < chiave(v.front()))
+                continue;
             if (chiave(b) > chiave(v.front())) {
                 v.pop_back();
                 v.insert(v.begin(), b);
-            } else if (chiave(b) == chiave(v.front())) {
+            } else {
                 v.front() = b;
             }
+            d += QString::number(k);
         }
         dovuti << d;
     }
+}
+
+// What a server sends whose market trades over the spans of wall-clock time `aperture`
+// ([from, to) in pairs) and who sends each bar as it ends: a quote each minute traded,
+// stamped `ritardo` seconds after it, and before the first quote of a 5-minute slot the
+// bars of the slots last traded, each with its own date.
+QByteArray FlussoServer(const QList<QDateTime> &aperture, int ritardo)
+{
+    const auto slot = [](const QDateTime &t, int minuti) {
+        const int m = t.time().hour() * 60 + t.time().minute();
+        return Muro(t.date(), QTime(m / minuti * minuti / 60, m / minuti * minuti % 60));
+    };
+    const auto campo = [](const QDateTime &t) { return t.toString(QStringLiteral("dd/MM/yyyy hh:mm")); };
+    QString testo;
+    QDateTime prima;
+    QString prezzo;
+    for (qsizetype i = 0; i + 1 < aperture.size(); i += 2) {
+        for (QDateTime t = Muro(aperture[i].date(), aperture[i].time()); t < Muro(aperture[i + 1].date(), aperture[i + 1].time());
+             t = t.addSecs(60)) {
+            if (prima.isValid() && slot(t, 5) != slot(prima, 5)) {
+                const QString giorno = prima.toString(QStringLiteral("dd/MM/yyyy 00:00"));
+                testo += protocollo::Componi(QStringLiteral("COMM33"),
+                                             {campo(slot(prima, 5)), prezzo, QStringLiteral("7"), campo(slot(prima, 15)),
+                                              prezzo, QStringLiteral("21"), campo(slot(prima, 60)), prezzo,
+                                              QStringLiteral("84"), giorno, prezzo, QStringLiteral("1.250")});
+            }
+            prezzo = QStringLiteral("1.%1,%2").arg(100 + t.time().minute()).arg(t.time().hour(), 2, 10, QLatin1Char('0'));
+            testo += protocollo::Componi(QStringLiteral("COMM31"),
+                                         {t.addSecs(ritardo).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), prezzo,
+                                          QStringLiteral("0,12"), QStringLiteral("1.250")});
+            prima = t;
+        }
+    }
+    return codec1252::Codifica(testo);
 }
 
 // The timeframes a merge rewrote or added a bar to: "124".
@@ -227,16 +278,17 @@ QString Diversi_Da(const StatoMercato &reale, const StatoMercato &attesa)
     return diversi.join(QLatin1Char(' '));
 }
 
-// Underlying 2 before a night session: the newest 5-minute bar 23:25 of `giorno`, the
-// 15-minute one 23:15, the hourly 23:00, the daily the day before; the day ends at 23:30.
-void PreparaNotte(Stato &s, const QDate &giorno)
+// Underlying 2 before a stream whose first quote is at `inizio`: its newest 5-minute,
+// 15-minute and hourly bars those of that quote's slots, the daily the day before.
+void PreparaNotte(Stato &s, const QDateTime &inizio, const QTime &fineSessione)
 {
     s.archivio.Sottostante_Corrente = 2;
     s.shell.Blocco_Grafici = false;
-    s.mercato.Fine_Sessione = QTime(23, 30);
+    s.mercato.Fine_Sessione = fineSessione;
     storico::Inizializza_Tabella_Chiave(s.mercato);
-    RiempiSerie(s.mercato, {QDateTime(), QDateTime(giorno, QTime(23, 25)), QDateTime(giorno, QTime(23, 15)),
-                            QDateTime(giorno, QTime(23, 0)), QDateTime(giorno.addDays(-1), QTime(0, 0))});
+    const int m = inizio.time().hour() * 60 + inizio.time().minute();
+    const auto slot = [&](int minuti) { return QDateTime(inizio.date(), QTime(m / minuti * minuti / 60, m / minuti * minuti % 60)); };
+    RiempiSerie(s.mercato, {QDateTime(), slot(5), slot(15), slot(60), QDateTime(inizio.date().addDays(-1), QTime(0, 0))});
 }
 
 }  // namespace
@@ -247,12 +299,12 @@ class SessioneQuotazioniTest : public QObject {
     CartellaTemporanea cartella;
     std::unique_ptr<ServerQuotazioni> server;
 
-    void AvviaServer(ServerQuotazioni::Consegna modo = ServerQuotazioni::Consegna::Normale)
+    void AvviaServer(ServerQuotazioni::Consegna modo = ServerQuotazioni::Consegna::Normale, QString database = {})
     {
         ServerQuotazioni::Configurazione cfg;
         cfg.Utenti.insert(QStringLiteral("mario"), {QStringLiteral("Segreta1"), QStringLiteral("1001"),
                                                     QStringLiteral("Mario"), QStringLiteral("Ros\u00E8")});
-        cfg.Percorso_Database = cartella.percorso() + QStringLiteral("/{db}.db");
+        cfg.Percorso_Database = (database.isEmpty() ? cartella.percorso() : database) + QStringLiteral("/{db}.db");
         cfg.Intervallo_Tick_ms = 40;
         cfg.Velocita = 1500;  // one minute per tick
         cfg.Modo = modo;
@@ -292,14 +344,37 @@ private slots:
     void login_e_caricamento_data()
     {
         QTest::addColumn<int>("modo");
-        QTest::newRow("messaggi interi") << int(ServerQuotazioni::Consegna::Normale);
-        QTest::newRow("un byte alla volta") << int(ServerQuotazioni::Consegna::Byte);
-        QTest::newRow("piu messaggi insieme") << int(ServerQuotazioni::Consegna::Unite);
+        QTest::addColumn<QDateTime>("orologio");  // the machine's, when set
+        QTest::newRow("messaggi interi") << int(ServerQuotazioni::Consegna::Normale) << QDateTime();
+        QTest::newRow("un byte alla volta") << int(ServerQuotazioni::Consegna::Byte) << QDateTime();
+        QTest::newRow("piu messaggi insieme") << int(ServerQuotazioni::Consegna::Unite) << QDateTime();
+        // A dead battery, and a history of December 2026: the year the local history files
+        // were last written, then the quotes', tell the century of the server's "26".
+        QTest::newRow("orologio nel 2005") << int(ServerQuotazioni::Consegna::Normale)
+                                           << QDateTime(QDate(2005, 6, 15), QTime(10, 0));
     }
     void login_e_caricamento()
     {
         QFETCH(int, modo);
-        AvviaServer(ServerQuotazioni::Consegna(modo));
+        QFETCH(QDateTime, orologio);
+        // Its own program folder and database, whose newest bar is `ultimo`.
+        std::optional<CartellaTemporanea> propria;
+        std::optional<VariabileTemporanea> odbc;
+        QDateTime ultimo = Ultimo;
+        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(QDateTime()); });
+        if (orologio.isValid()) {
+            propria.emplace();
+            ultimo = QDateTime(QDate(2026, 12, 11), QTime(17, 25));
+            QVERIFY(prova::ScriviDatabase(propria->percorso() + QStringLiteral("/WaveloreDax.db"), ultimo));
+            odbc.emplace("WAVELORE_HISTORY_ODBC", prova::StringaOdbc(propria->percorso()).toUtf8());
+            QFile altro(propria->sistema() + QStringLiteral("/S1D_5.dat"));
+            QVERIFY(altro.open(QIODevice::WriteOnly));
+            QVERIFY(altro.setFileTime(QDateTime(QDate(2026, 12, 11), QTime(22, 0), Qt::UTC),
+                                      QFileDevice::FileModificationTime));
+            altro.close();
+            dataora::Imposta_Orologio(orologio);
+        }
+        AvviaServer(ServerQuotazioni::Consegna(modo), propria ? propria->percorso() : cartella.percorso());
         QStringList ricevuti;
         connect(server.get(), &ServerQuotazioni::Ricevuto, this,
                 [&](const QString &c, const QStringList &campi) { ricevuti << c + '|' + campi.join('|'); });
@@ -330,10 +405,11 @@ private slots:
                                                  QStringLiteral("Connesso")}));
         QCOMPARE(r.utente, QStringLiteral("1001|Mario Ros\u00E8"));
         QVERIFY(!r.pulsanti);
+        QCOMPARE(r.messaggi, QStringList());
         // The series hold the database's bars, the server's last two merged in front.
-        QCOMPARE(s.mercato.Storico_5M.barra(1).data, Ultimo.date());
+        QCOMPARE(s.mercato.Storico_5M.barra(1).data, ultimo.date());
         QCOMPARE(s.mercato.Storico_5M.barra(1).minuti, 17 * 60 + 25);
-        QCOMPARE(s.mercato.Storico_1D.barra(3000).data, Ultimo.date().addDays(-2999));
+        QCOMPARE(s.mercato.Storico_1D.barra(3000).data, ultimo.date().addDays(-2999));
         sess.Scrittore().Attendi();
         QVERIFY(QFileInfo::exists(storico::PercorsoFileStorico(2, QStringLiteral("1D"))));
         // Ticks fill the boxes and keep the watchdog armed.
@@ -341,6 +417,7 @@ private slots:
         QVERIFY(sess.Watchdog_Attivo());
         QTRY_VERIFY(r.lampeggi > 0);
         QVERIFY(ricevuti.contains(QStringLiteral("COMM30|2")));
+        QCOMPARE(s.mercato.Data_Ora_Quotazione.date(), ultimo.date());
     }
 
     void login_rifiutato_poi_riprovato()
@@ -1247,20 +1324,20 @@ private slots:
         s.archivio.Sottostante_Corrente = 5;
         server->Invia_Grezzo(codec1252::Codifica(QStringLiteral("COMM31\u00D805/12/2025 17:30:02\u00D81\u00D80\u00D81\u00D8")));
         QTRY_COMPARE(sess->Aggiornamenti_In_Coda(), 0);
-        QCOMPARE(s.mercato.Data_Ora_Quotazione, QDateTime(Ultimo.date(), QTime(17, 30, 2)));
+        QCOMPARE(s.mercato.Data_Ora_Quotazione, QDateTime(Ultimo.date(), QTime(17, 30, 2), Qt::UTC));
         QCOMPARE(sess->Fusioni_Eseguite(), 0);
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(fusione::Serie(s.mercato, k).barra(1).data, Ultimo.date().addDays(-1));
         QCOMPARE(file(), prima);
     }
 
-    // A server whose clock starts at 23:26 of `giorno`, a minute a tick, that sends its
-    // bars as each ends; users "mario" and "spia".
-    bool AvviaServerNotturno(const QDate &giorno)
+    // A server whose clock starts at `inizio`, a minute a tick, that sends its bars as
+    // each ends; users "mario" and "spia".
+    bool AvviaServerNotturno(const QDateTime &inizio)
     {
         const QString notte = cartella.percorso() + QStringLiteral("/notte");
         if (!QDir().mkpath(notte) ||
-            !prova::ScriviDatabase(notte + QStringLiteral("/WaveloreDax.db"), QDateTime(giorno, QTime(23, 25))))
+            !prova::ScriviDatabase(notte + QStringLiteral("/WaveloreDax.db"), inizio.addSecs(-60)))
             return false;
         ServerQuotazioni::Configurazione cfg;
         cfg.Utenti.insert(QStringLiteral("mario"), {QStringLiteral("Segreta1"), QStringLiteral("1001"),
@@ -1291,7 +1368,7 @@ private slots:
         server->Sospendi_Tick(false);
         const auto arrivato = [&] {
             const protocollo::Messaggio *t = spia.Ultimo(QStringLiteral("COMM31"));
-            return t && QDateTime::fromString(t->Campo(1), QStringLiteral("dd/MM/yyyy hh:mm:ss")) >= fine;
+            return t && Muro(t->Campo(1)) >= Muro(fine.date(), fine.time());
         };
         const bool ok = QTest::qWaitFor(arrivato, 120000);
         server->Sospendi_Tick(true);
@@ -1302,16 +1379,69 @@ private slots:
         return spia.ricevuti;
     }
 
-    // A market that trades through midnight, its bars sent as each ends: the bars that
-    // end at midnight come with a quote of the new day. Each lands on its own day, every
-    // later update of every timeframe is merged, and series and files are what the
-    // stream, merged apart, makes of them.
-    void aggiornamenti_a_mezzanotte()
+    // The bars of a stream each land on their own day, whatever the day and the hour of the
+    // quote that lets them merge: series and files are what the stream, merged apart,
+    // makes of them. Our server's nights (a market that trades through midnight, in the
+    // zone of Rome), or a stream around a closing, sent whole.
+    void ogni_barra_nel_suo_giorno_data()
     {
-        const QDate giorno(2025, 12, 4);
-        QVERIFY(AvviaServerNotturno(giorno));
+        QTest::addColumn<bool>("simulatore");
+        QTest::addColumn<QList<QDateTime>>("aperture");  // our server's first and last quote, or the spans traded
+        QTest::addColumn<int>("ritardo");                // of every quote after its minute
+        QTest::addColumn<QTime>("fineSessione");
+        QTest::addColumn<bool>("giornaliera");    // the stream merges a daily bar
+        QTest::addColumn<QDateTime>("orologio");  // the machine's, when set
+        const auto t = [](int g, int m, int a, int h, int min) { return QDateTime(QDate(a, m, g), QTime(h, min)); };
+        const QTime notte(23, 30), sera(21, 55);
+        QTest::newRow("mezzanotte") << true << QList{t(4, 12, 2025, 23, 26), t(5, 12, 2025, 1, 40)} << 0 << notte << true
+                                    << QDateTime();
+        QTest::newRow("capodanno") << true << QList{t(31, 12, 2026, 23, 26), t(1, 1, 2027, 0, 40)} << 0 << notte << true
+                                   << QDateTime();
+        // 02:00 is 03:00; 03:00 is 02:00 again.
+        QTest::newRow("ora legale") << true << QList{t(29, 3, 2026, 1, 41), t(29, 3, 2026, 3, 20)} << 0 << notte << false
+                                    << QDateTime();
+        QTest::newRow("ora solare") << true << QList{t(25, 10, 2026, 2, 26), t(25, 10, 2026, 3, 20)} << 0 << notte
+                                    << false << QDateTime();
+        // Friday's last bars come with Monday's first quote.
+        const QList<QDateTime> lunedi{t(11, 12, 2026, 21, 26), t(11, 12, 2026, 22, 0), t(14, 12, 2026, 8, 0),
+                                      t(14, 12, 2026, 8, 40)};
+        QTest::newRow("apertura del lunedi") << false << lunedi << 30 << sera << true << QDateTime();
+        QTest::newRow("dopo un giorno festivo")
+            << false << QList{t(7, 12, 2026, 21, 26), t(7, 12, 2026, 22, 0), t(9, 12, 2026, 8, 0), t(9, 12, 2026, 8, 40)}
+            << 30 << sera << true << QDateTime();
+        QTest::newRow("quotazioni in ritardo") << false << lunedi << -1 << sera << false << QDateTime();
+        // A server on another zone's clock: its 02:30 does not exist in Rome that night.
+        QTest::newRow("ora legale di un altro fuso") << false << QList{t(29, 3, 2026, 1, 26), t(29, 3, 2026, 2, 40)} << 30
+                                                     << sera << false << QDateTime();
+        // A dead battery: the server's years tell the century.
+        QTest::newRow("orologio nel 2005") << false << lunedi << 30 << sera << true
+                                           << QDateTime(QDate(2005, 6, 15), QTime(10, 0));
+    }
+    void ogni_barra_nel_suo_giorno()
+    {
+        QFETCH(bool, simulatore);
+        QFETCH(QList<QDateTime>, aperture);
+        QFETCH(int, ritardo);
+        QFETCH(QTime, fineSessione);
+        QFETCH(bool, giornaliera);
+        QFETCH(QDateTime, orologio);
+        const std::optional<QByteArray> zonaPrima =
+            qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
+        qputenv("TZ", "Europe/Rome");
+        tzset();
+        const auto fine = qScopeGuard([&] {
+            dataora::Imposta_Orologio(QDateTime());
+            if (zonaPrima)
+                qputenv("TZ", *zonaPrima);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        if (orologio.isValid())
+            dataora::Imposta_Orologio(orologio);
+        QVERIFY(AvviaServerNotturno(aperture.first()));
         Stato s;
-        PreparaNotte(s, giorno);
+        PreparaNotte(s, aperture.first(), fineSessione);
         StatoMercato attesa = s.mercato;
         Registro r;
         auto sess = Collegata(s, r);
@@ -1319,14 +1449,21 @@ private slots:
         sess->Intervallo_Watchdog_ms = 10 * 60 * 1000;
         QStringList aggiornate;
         r.dopoFusione = [&](const fusione::EsitoFusioneRT &e) { aggiornate << Timeframe_Aggiornati(e); };
-        const auto flusso = StreamFino(*sess, QDateTime(giorno.addDays(1), QTime(1, 40)));
+        std::vector<protocollo::Messaggio> flusso;
+        if (simulatore) {
+            flusso = StreamFino(*sess, aperture.last());
+        } else {
+            const QByteArray byte = FlussoServer(aperture, ritardo);
+            flusso = protocollo::Decodificatore().Aggiungi(byte);
+            server->Invia_Grezzo(byte);
+        }
         QVERIFY(!flusso.empty());
         QStringList dovuti;
         FusioneAttesa(attesa, flusso, s.mercato.Fine_Sessione, dovuti);
         QVERIFY(QTest::qWaitFor([&] { return sess->Fusioni_Eseguite() == int(dovuti.size()); }, 60000));
         QCOMPARE(aggiornate, dovuti);
-        QVERIFY(dovuti.contains(QStringLiteral("124")));  // the daily bar at 23:30 too
-        QCOMPARE(s.mercato.Storico_15M.barra(1).data, giorno.addDays(1));
+        QCOMPARE(!dovuti.filter(QStringLiteral("4")).isEmpty(), giornaliera);
+        QCOMPARE(s.mercato.Storico_15M.barra(1).data, aperture.last().date());
         sess->Scrittore().Attendi();
         QCOMPARE(Diversi_Da(s.mercato, attesa), QString());
     }

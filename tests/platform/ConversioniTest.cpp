@@ -145,6 +145,33 @@ private slots:
                  QDate(anno, 3, 1));
     }
 
+    // The window's year is the clock's, or the greatest year the data told when the clock
+    // is behind it; a clock set anew forgets what the data told.
+    void anno_dei_dati_data()
+    {
+        QTest::addColumn<int>("orologio");
+        QTest::addColumn<QList<int>>("detti");
+        QTest::addColumn<int>("anno");
+        QTest::newRow("nessun dato") << 2026 << QList<int>{} << 2026;
+        QTest::newRow("orologio indietro") << 2005 << QList<int>{2026} << 2026;
+        QTest::newRow("orologio avanti") << 2030 << QList<int>{2026} << 2030;
+        QTest::newRow("un anno piu vecchio dopo") << 2005 << QList<int>{2026, 2005} << 2026;
+    }
+    void anno_dei_dati()
+    {
+        QFETCH(int, orologio);
+        QFETCH(QList<int>, detti);
+        QFETCH(int, anno);
+        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(QDateTime()); });
+        dataora::Imposta_Orologio(QDateTime(QDate(orologio, 6, 15), QTime(10, 0)));
+        for (int a : detti)
+            dataora::Annota_Anno_Dei_Dati(a);
+        QCOMPARE(dataora::AnnoCorrente(), anno);
+        QCOMPARE(dataora::AnnoDaDueCifre(26, dataora::AnnoCorrente()), 2026);
+        dataora::Imposta_Orologio(QDateTime(QDate(orologio, 6, 15), QTime(10, 0)));
+        QCOMPARE(dataora::AnnoCorrente(), orologio);
+    }
+
     // Years 1947-2029, all a file could hold until now that the window still covers, read as before.
     void anniGiaScritti()
     {

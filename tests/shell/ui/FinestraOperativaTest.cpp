@@ -758,6 +758,29 @@ private slots:
         }
     }
 
+    // A clock twenty-one years behind the history (a dead battery): the year the files were
+    // last written anchors their two-digit years, so the bars and the future axis keep
+    // their century.
+    void offline_con_l_orologio_indietro()
+    {
+        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(QDateTime()); });
+        dataora::Imposta_Orologio(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+        FinestraProva prova(QList<int>{2});
+        for (const QString &tf : storico::Timeframes()) {
+            QFile f(storico::PercorsoFileStorico(2, tf));
+            QVERIFY(f.open(QIODevice::ReadWrite) &&
+                    f.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(8, 0), Qt::UTC), QFileDevice::FileModificationTime));
+        }
+        dataora::Imposta_Orologio(QDateTime(QDate(2005, 6, 15), QTime(9, 0)));
+        QVERIFY2(prova.AvviaOffline(), qPrintable(prova.fallimenti.join(QLatin1Char('\n'))));
+        const Stato &s = prova.form->S();
+        QCOMPARE(s.mercato.Storico_5M.barra(1).data, QDate(2026, 12, 15));
+        QCOMPARE(s.mercato.Storico_1D.barra(1).data, QDate(2026, 12, 15));
+        QCOMPARE(s.mercato.Storico_1D.barra(3000).data.year(), 2015);
+        QCOMPARE(s.cicli.Tempi_Futuri[0].front().data, QDate(2026, 12, 16));
+        QCOMPARE(s.cicli.Tempi_Futuri[12].back().data.year(), 2026);
+    }
+
     void ridimensiona_e_colori()
     {
         auto a = std::make_unique<FinestraProva>(QList<int>{2});
