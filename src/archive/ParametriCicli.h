@@ -47,7 +47,9 @@ DestinazioneCodice Destinazione(Codice_Modifica codice, int indice);
 // underlying, each value checked against its range; a missing row, an empty column
 // or a value out of range gets the setting's default. The default cycle start is
 // yesterday (relative to `oggi`) written with `formatoData`, and 10:00.
-// False when the file cannot be opened (every entry then holds its default).
-bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData, const QDate &oggi = dataora::Oggi());
+// False, with the reason in `errore`, when the file cannot be opened or a table of it
+// read: the caller stops the loading, never going on with the defaults.
+[[nodiscard]] bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData,
+                                    const QDate &oggi = dataora::Oggi(), QString *errore = nullptr);
 
 }  // namespace archivio
