@@ -140,7 +140,7 @@ enum Salvataggio {
 // file's write lock, the setting's row missing, or the archive folder moved away.
 enum Rifiuto { Trigger, Lucchetto, Riga_Assente, Cartella_Assente };
 // What a change of market's reads meet.
-enum AttesaCambio { Disco_Lento, Altro_Programma, Storici_In_Coda };
+enum AttesaCambio { Disco_Lento, Altro_Programma, Storici_In_Coda, Pagina_Guasta };
 
 }  // namespace
 
@@ -601,6 +601,9 @@ private slots:
             << "Impossibile leggere il sottostante corrente (Sistema3.dat): il file \u00E8 in uso da un altro programma";
         QTest::newRow("history files queued")
             << int(Storici_In_Coda) << "Lettura di S5M_5.dat in attesa del salvataggio in corso..." << "";
+        QTest::newRow("a page of the cycle settings gone bad")
+            << int(Pagina_Guasta) << ""
+            << "Impossibile leggere le impostazioni dei cicli (Sistema3.dat): il file \u00E8 danneggiato";
     }
     void cambio_di_mercato_in_attesa()
     {
@@ -625,6 +628,8 @@ private slots:
         } else if (attesa == Altro_Programma) {
             altro.emplace(archivio::FileArchivio::Sistema3);
             QVERIFY(altro->Esegui(QStringLiteral("BEGIN EXCLUSIVE")));
+        } else if (attesa == Pagina_Guasta) {
+            QVERIFY(AzzeraPagina(archivio::FileArchivio::Sistema3, QStringLiteral("TAB7"), false));
         } else {
             // Market 5's files rewritten with market 2's series, queued to a slow disk.
             m_prova->form->Scrittore().Imposta_Disco(std::make_shared<DiscoProva>(1000));
