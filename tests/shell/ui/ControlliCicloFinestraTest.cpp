@@ -610,6 +610,8 @@ private slots:
         QFETCH(int, attesa);
         QFETCH(QString, avviso);
         QFETCH(QString, fallimento);
+        // A window left after a loading that stopped is no window for the next test.
+        const auto chiudi = qScopeGuard([this] { m_prova.reset(); });
         m_prova.reset();
         m_prova = std::make_unique<FinestraProva>(QList<int>{2, 5});
         QVERIFY(m_prova->AvviaOffline());
