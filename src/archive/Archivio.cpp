@@ -182,9 +182,11 @@ bool Connessione::AggiornaRiga(const QString &tabella, int id,
     return true;
 }
 
-std::map<int, Riga> Connessione::LeggiTabella(const QString &tabella)
+std::map<int, Riga> Connessione::LeggiTabella(const QString &tabella, bool *letta)
 {
     std::map<int, Riga> righe;
+    if (letta)
+        *letta = false;
     if (!m_aperta || !IdentificatoreValido(tabella))
         return righe;
     QSqlQuery q(Database());
@@ -210,6 +212,13 @@ std::map<int, Riga> Connessione::LeggiTabella(const QString &tabella)
         if (ok)
             righe[id] = std::move(riga);
     }
+    // A step that fails (a page unreadable) ends the rows as their end would.
+    if (q.lastError().isValid()) {
+        fallita(q.lastError());
+        return righe;
+    }
+    if (letta)
+        *letta = true;
     return righe;
 }
 

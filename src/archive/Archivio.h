@@ -88,8 +88,9 @@ public:
     [[nodiscard]] bool Aggiorna(const QString &tabella, const QString &colonna, int id, const QString &valore);
     // The same for several columns of one row.
     [[nodiscard]] bool AggiornaRiga(const QString &tabella, int id, const std::vector<std::pair<QString, QString>> &valori);
-    // Every row of a table by ID.
-    std::map<int, Riga> LeggiTabella(const QString &tabella);
+    // Every row of a table by ID. A read that fails (the file not open, held by another
+    // program, a disk error) gives what it read so far, `letta` false and the reason in Errore().
+    std::map<int, Riga> LeggiTabella(const QString &tabella, bool *letta = nullptr);
     bool TabellaEsiste(const QString &tabella);
 
     bool IniziaTransazione();

@@ -76,16 +76,18 @@ bool Carica_Indicatori(StatoArchivio &archivio, QString *errore)
             *errore = conn.Errore();
         return false;
     }
-    bool ok = true;
     for (int d = 0; d <= costanti::Max_Grado; ++d) {
-        if (!conn.TabellaEsiste(Tabella(d))) {
-            ok = false;
-            if (errore)
-                *errore = QStringLiteral("Tabella %1 mancante in Sistema2.dat").arg(Tabella(d));
-            continue;
-        }
         const auto righe = conn.LeggiTabella(Tabella(d));
-        for (const auto &[id, riga] : righe) {
+        if (!righe) {
+            // Not a table of switches all off: the loading stops on it. A file held by
+            // another program shows no tables either, and is not missing one.
+            if (errore)
+                *errore = conn.Occupata() || conn.TabellaEsiste(Tabella(d))
+                              ? conn.Errore()
+                              : QStringLiteral("Tabella %1 mancante in Sistema2.dat").arg(Tabella(d));
+            return false;
+        }
+        for (const auto &[id, riga] : *righe) {
             if (id < 1 || id > costanti::Num_Sottostanti)
                 continue;
             for (int n = 1; n <= 23; ++n) {
@@ -96,7 +98,7 @@ bool Carica_Indicatori(StatoArchivio &archivio, QString *errore)
             }
         }
     }
-    return ok;
+    return true;
 }
 
 bool Scrivi_Indicatore(const StatoArchivio &archivio, int grado, int k, const QString &valore, QString *errore)

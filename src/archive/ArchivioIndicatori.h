@@ -15,7 +15,7 @@ namespace archivio {
 // their value is at least 1, else "0"; the two user periods as read when they are
 // a whole number of bars within the history, else "0". Rows missing or with an ID
 // outside 1..7 leave the defaults. False (with the reason) when the file or a
-// table cannot be read; the table is then all defaults.
+// table cannot be read: the loading stops there.
 bool Carica_Indicatori(StatoArchivio &archivio, QString *errore = nullptr);
 
 // Writes `valore` under save key k (0..22) of degree `grado` for the current

@@ -96,13 +96,15 @@ EsitoCaricaOggetti CaricaTabellaOggetti(const QString &prefisso, int sottostante
     std::map<int, Riga> righe;
     {
         ConnessioneInAttesa c(FileArchivio::Sistema1);
-        if (!c.Aperta() || !c.TabellaEsiste(tabella)) {
+        // A file another program holds shows no tables: only the read says why it fails.
+        auto lette = c.LeggiTabella(tabella);
+        if (!lette) {
             esito.ok = false;
             esito.errore =
                 QStringLiteral("Archivio degli oggetti grafici non leggibile (%1): %2").arg(tabella, c.Errore());
             return esito;
         }
-        righe = c.LeggiTabella(tabella);
+        righe = std::move(*lette);
     }
     // The rows to free, saved off this thread as one batch.
     Lotto liberate;

@@ -5,6 +5,8 @@
 #include "platform/Costanti.h"
 #include "platform/VbRuntime.h"
 
+#include <optional>
+
 namespace archivio {
 
 namespace {
@@ -12,13 +14,19 @@ namespace {
 const QString tabAvv = QStringLiteral("TABAVV");
 const QString chiocciola = QStringLiteral("@");
 
-// Row 1 of TABAVV, or an empty row when the file or the row cannot be read.
-Riga rigaAvvio()
+// Row 1 of TABAVV (empty when the file lacks it), or nothing when the file cannot be
+// read, with the reason in `errore`.
+std::optional<Riga> rigaAvvio(QString *errore = nullptr)
 {
     ConnessioneInAttesa c(FileArchivio::Sistema3);
-    auto righe = c.LeggiTabella(tabAvv);
-    const auto r = righe.find(1);
-    return r == righe.end() ? Riga{} : r->second;
+    const auto righe = c.LeggiTabella(tabAvv);
+    if (!righe) {
+        if (errore)
+            *errore = c.Errore();
+        return std::nullopt;
+    }
+    const auto r = righe->find(1);
+    return r == righe->end() ? Riga{} : r->second;
 }
 
 QString campo(const Riga &riga, const char *colonna)
@@ -46,7 +54,8 @@ bool scriviAvvio(std::vector<std::pair<QString, QString>> valori, QString *error
 
 LoginRicordato Carica_Impostazioni_Avvio(StatoArchivio &stato)
 {
-    const Riga riga = rigaAvvio();
+    // The start window comes up whatever the file says: an unread row leaves the defaults.
+    const Riga riga = rigaAvvio().value_or(Riga{});
     LoginRicordato login;
     stato.Ricordami = zeroOUno(campo(riga, "C7"));
     stato.UserId_Ricordato = chiocciola;
@@ -89,9 +98,12 @@ bool Salva_Grafico_RT(const StatoArchivio &stato, QString *errore)
     return scriviAvvio({{QStringLiteral("C9"), QString::number(stato.Grafico_RT)}}, errore);
 }
 
-void Carica_Sottostante_Corrente(StatoArchivio &stato)
+bool Carica_Sottostante_Corrente(StatoArchivio &stato, QString *errore)
 {
-    const QString c1 = campo(rigaAvvio(), "C1");
+    const std::optional<Riga> riga = rigaAvvio(errore);
+    if (!riga)
+        return false;
+    const QString c1 = campo(*riga, "C1");
     int sottostante = 2;
     if (const auto v = vb::LeggiNumero(c1)) {
         const double parteIntera = vb::Int(*v);
@@ -99,6 +111,7 @@ void Carica_Sottostante_Corrente(StatoArchivio &stato)
             sottostante = int(parteIntera);
     }
     stato.Sottostante_Corrente = sottostante;
+    return true;
 }
 
 }  // namespace archivio

@@ -33,7 +33,9 @@ LoginRicordato Carica_Impostazioni_Avvio(StatoArchivio &stato);
 [[nodiscard]] bool Salva_Aspetto(const StatoArchivio &stato, QString *errore = nullptr);
 [[nodiscard]] bool Salva_Grafico_RT(const StatoArchivio &stato, QString *errore = nullptr);
 
-// C1 as the current underlying: its integer part when that is 1..7, otherwise 2.
-void Carica_Sottostante_Corrente(StatoArchivio &stato);
+// C1 as the current underlying: its integer part when that is 1..7, otherwise 2. False,
+// with the reason in `errore` and the underlying unchanged, when the file cannot be read:
+// another underlying than the one stored must never be loaded in its place.
+[[nodiscard]] bool Carica_Sottostante_Corrente(StatoArchivio &stato, QString *errore = nullptr);
 
 }  // namespace archivio

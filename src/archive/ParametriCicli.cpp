@@ -142,7 +142,7 @@ DestinazioneCodice Destinazione(Codice_Modifica codice, int indice)
     return {};  // a letter no setting has
 }
 
-bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData, const QDate &oggi)
+bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData, const QDate &oggi, QString *errore)
 {
     const QString dataPredefinita = dataora::ScriviData(oggi.addDays(-1), formatoData);
     auto &tab = archivio.Tab_Cicli;
@@ -151,11 +151,20 @@ bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData, const
             pos.fill(QString());
 
     ConnessioneInAttesa conn(FileArchivio::Sistema3);
-    const bool aperta = conn.Aperta();
     static const Riga vuota;
+    // A table that cannot be read is no table of defaults: the loading stops on it.
+    const auto leggi = [&](const QString &tabella) {
+        std::optional<std::map<int, Riga>> righe = conn.LeggiTabella(tabella);
+        if (!righe && errore)
+            *errore = conn.Errore();
+        return righe;
+    };
 
     for (int d = 0; d <= costanti::Max_Grado; ++d) {
-        const std::map<int, Riga> righe = aperta ? conn.LeggiTabella(QStringLiteral("TAB%1").arg(d)) : std::map<int, Riga>{};
+        const std::optional<std::map<int, Riga>> letta = leggi(QStringLiteral("TAB%1").arg(d));
+        if (!letta)
+            return false;
+        const std::map<int, Riga> &righe = *letta;
         for (int u = 1; u <= costanti::Num_Sottostanti; ++u) {
             const auto it = righe.find(u);
             const Riga &riga = it != righe.end() ? it->second : vuota;
@@ -186,7 +195,10 @@ bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData, const
         }
     }
 
-    const std::map<int, Riga> grafici = aperta ? conn.LeggiTabella(QStringLiteral("TABGRAF")) : std::map<int, Riga>{};
+    const std::optional<std::map<int, Riga>> letti = leggi(QStringLiteral("TABGRAF"));
+    if (!letti)
+        return false;
+    const std::map<int, Riga> &grafici = *letti;
     for (int u = 1; u <= costanti::Num_Sottostanti; ++u) {
         const auto it = grafici.find(u);
         const Riga &riga = it != grafici.end() ? it->second : vuota;
@@ -204,7 +216,7 @@ bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData, const
             tab[size_t(u)][14][size_t(j)] = posizione ? valore(j + 8) : QStringLiteral("0");
         }
     }
-    return aperta;
+    return true;
 }
 
 }  // namespace archivio

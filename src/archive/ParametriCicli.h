@@ -50,7 +50,9 @@ DestinazioneCodice Destinazione(Codice_Modifica codice, int indice);
 // Inizio_Predefinito. A stored start's date reads in the pattern it was written with
 // (which the time beside it tells) and goes into Tab_Cicli as `formatoData` reads it,
 // so a start survives a change of the regional settings.
-// False when the file cannot be opened (every entry then holds its default).
-bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData, const QDate &oggi = dataora::Oggi());
+// False, with the reason in `errore`, when the file cannot be opened or a table of it
+// read: the caller stops the loading, never going on with the defaults.
+[[nodiscard]] bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData,
+                                    const QDate &oggi = dataora::Oggi(), QString *errore = nullptr);
 
 }  // namespace archivio

@@ -1,12 +1,8 @@
 #include "archive/ScrittoreArchivio.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
+#include "platform/AttesaLettura.h"
+
 #include <algorithm>
-#include <chrono>
 #include <mutex>
 #include <utility>
 
@@ -116,74 +112,39 @@ void Attendi_Scritture(FileArchivio file)
         s->Attendi_File(NomeArchivio(file));
 }
 
-namespace {
-
-AvvisoAttesa avvisoAttesa;  // set and used on the window thread only
-
-}  // namespace
-
-void Imposta_Avviso_Attesa(AvvisoAttesa avviso) { avvisoAttesa = std::move(avviso); }
-
-namespace {
-
-// Until no writer of `scrittori` writes `nome`, or the bound: with the event loop running
-// on the window thread (told from Avviso_Attesa_Lettura_ms on), else looking every few
-// milliseconds.
-void attendiScrittura(const std::vector<ScrittoreArchivio *> &scrittori, const QString &nome)
-{
-    const auto scrive = [&] {
-        return std::any_of(scrittori.begin(), scrittori.end(), [&](const ScrittoreArchivio *s) { return s->Scrive(nome); });
-    };
-    if (!scrive())
-        return;
-    const QDeadlineTimer scadenza(Attesa_Scrittura_In_Corso_ms);
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) {
-        QEventLoop ciclo;
-        QTimer sonda;
-        bool detto = false;
-        QObject::connect(&sonda, &QTimer::timeout, &ciclo, [&] {
-            if (!scrive() || scadenza.hasExpired()) {
-                ciclo.quit();
-            } else if (!detto && avvisoAttesa &&
-                       Attesa_Scrittura_In_Corso_ms - scadenza.remainingTime() >= Avviso_Attesa_Lettura_ms) {
-                detto = true;
-                avvisoAttesa(nome, true);
-            }
-        });
-        sonda.start(5);
-        ciclo.exec();
-        if (detto && avvisoAttesa)
-            avvisoAttesa(nome, false);
-        return;
-    }
-    while (scrive() && !scadenza.hasExpired())
-        QThread::msleep(5);
-}
-
-}  // namespace
-
-ConnessioneInAttesa::ConnessioneInAttesa(FileArchivio file) : m_file(file), m_scrittori(ScrittoreArchivio::Tutti())
+ConnessioneInAttesa::ConnessioneInAttesa(FileArchivio file) : m_file(file)
 {
     const QString nome = NomeArchivio(file);
-    for (ScrittoreArchivio *s : m_scrittori)
+    std::vector<ScrittoreBase *> avvisati;
+    for (ScrittoreArchivio *s : ScrittoreArchivio::Tutti()) {
         s->Inizia_Lettura(nome);
-    attendiScrittura(m_scrittori, nome);
+        m_scrittori.emplace_back(s);
+        avvisati.push_back(s);
+    }
+    lettura::Attendi(avvisati, nome, [this, &nome] {
+        return std::any_of(m_scrittori.begin(), m_scrittori.end(),
+                           [&nome](const QPointer<ScrittoreArchivio> &s) { return s && s->Scrive(nome); });
+    });
     m_connessione.emplace(file);
 }
 
 ConnessioneInAttesa::~ConnessioneInAttesa()
 {
     m_connessione.reset();
-    for (ScrittoreArchivio *s : m_scrittori)
-        s->Fine_Lettura(NomeArchivio(m_file));
+    for (const QPointer<ScrittoreArchivio> &s : m_scrittori)
+        if (s)
+            s->Fine_Lettura(NomeArchivio(m_file));
 }
 
-std::map<int, Riga> ConnessioneInAttesa::LeggiTabella(const QString &tabella)
+std::optional<std::map<int, Riga>> ConnessioneInAttesa::LeggiTabella(const QString &tabella)
 {
-    std::map<int, Riga> righe = m_connessione->LeggiTabella(tabella);
-    for (const ScrittoreArchivio *s : m_scrittori)
-        s->Sovrapponi(m_file, tabella, righe);
+    bool letta = false;
+    std::map<int, Riga> righe = m_connessione->LeggiTabella(tabella, &letta);
+    if (!letta)
+        return std::nullopt;
+    for (const QPointer<ScrittoreArchivio> &s : m_scrittori)
+        if (s)
+            s->Sovrapponi(m_file, tabella, righe);
     return righe;
 }
 

@@ -13,8 +13,8 @@
 #include "archive/Archivio.h"
 #include "platform/Scrittore.h"
 
+#include <QPointer>
 #include <QString>
-#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -75,22 +75,14 @@ namespace archivio {
 // itself afterwards (a test, a tool): the program's reads lay it over instead.
 void Attendi_Scritture(FileArchivio file);
 
-// How long a read waits for a write of the writers in progress on its file.
-constexpr int Attesa_Scrittura_In_Corso_ms = 10000;
-// A read on the window thread still waiting after this long is told (Imposta_Avviso_Attesa).
-constexpr int Avviso_Attesa_Lettura_ms = 300;
-
-// Who tells the trader that a read waits for file `nome` (`inizio` true), and that it no
-// longer does: the window. None by default (a tool, a computation test).
-using AvvisoAttesa = std::function<void(const QString &nome, bool inizio)>;
-void Imposta_Avviso_Attesa(AvvisoAttesa avviso);
-
 // A connection that waits: for the write the archive's writers have in progress on its
-// file to end (at most Attesa_Scrittura_In_Corso_ms, the event loop running meanwhile
-// when on the window thread: the window answers, and never waits on a sync), and holds
-// their next write of that file off while it lives. It reads the file's rows with what
-// the writers still hold laid over them: a loading sees the newest values, written or
-// not, and never meets the writer's lock. Only for reading.
+// file to end, however long it takes (lettura::Attendi, platform/AttesaLettura.h: on the
+// window thread the event loop runs meanwhile, the window answers and the wait is told),
+// and holds their next write of that file off while it lives.
+// It reads the file's rows with what the writers still hold laid over them: a loading
+// sees the newest values, written or not, and never meets the writer's lock. Only for
+// reading. A read that fails anyway (another program holds the file, a disk error) gives
+// nothing, never an empty table in place of the file's: its caller stops and tells why.
 class ConnessioneInAttesa {
 public:
     explicit ConnessioneInAttesa(FileArchivio file);
@@ -99,13 +91,17 @@ public:
     ConnessioneInAttesa &operator=(const ConnessioneInAttesa &) = delete;
 
     bool Aperta() const { return m_connessione->Aperta(); }
+    // Why the file could not be opened or read, in the trader's words.
     QString Errore() const { return m_connessione->Errore(); }
+    // Whether the last failure was another program holding the file.
+    bool Occupata() const { return m_connessione->Occupata(); }
     bool TabellaEsiste(const QString &tabella) { return m_connessione->TabellaEsiste(tabella); }
-    std::map<int, Riga> LeggiTabella(const QString &tabella);
+    // The rows of `tabella` by ID, or nothing when they could not be read (Errore says why).
+    std::optional<std::map<int, Riga>> LeggiTabella(const QString &tabella);
 
 private:
     FileArchivio m_file;
-    std::vector<ScrittoreArchivio *> m_scrittori;
+    std::vector<QPointer<ScrittoreArchivio>> m_scrittori;
     std::optional<Connessione> m_connessione;
 };
 

@@ -11,7 +11,8 @@
 // - A failing period is told once, on the owner's thread, when its first item fails
 //   (Scrittura_Fallita), and its end once every item is written (Scrittura_Ripresa).
 // - A reader of a file (Inizia_Lettura) holds the next write of that file off until it is
-//   done, and reads what is still here laid over the file (Per_Ogni_In_Sospeso).
+//   done, and reads what is still here laid over the file (Per_Ogni_In_Sospeso); from the
+//   exit on (Libera_Letture) no reader holds anything off.
 // A Politica says what an item is and how a group of them is written:
 //   using Voce = ...;                                   the item
 //   static bool Stessa_Chiave(const Voce &, const Voce &);
@@ -57,6 +58,9 @@ signals:
     void Scrittura_Fallita(int richiedente, const QString &nome, const QString &causa);
     // Every item that had failed is now written with its newest value.
     void Scrittura_Ripresa();
+    // A read of file `nome` on the owner's thread has waited a while for this writer
+    // (`inizio` true: see AttesaLettura.h), and goes on (false).
+    void Lettura_In_Attesa(const QString &nome, bool inizio);
 };
 
 template <typename Politica>
@@ -98,6 +102,13 @@ public:
     {
         std::unique_lock blocco(m_mutex);
         m_fatto.wait(blocco, [&] { return !Tocca(nome); });
+    }
+    // Something for file `nome` waits or is being written (what failed and waits for its
+    // next try aside): what a read that must see it waits for, without blocking.
+    bool In_Coda(const QString &nome) const
+    {
+        std::lock_guard blocco(m_mutex);
+        return Tocca(nome);
     }
     // Items queued and not yet written (those being written included).
     int In_Sospeso() const
@@ -199,6 +210,16 @@ public:
             std::lock_guard blocco(m_mutex);
             if (const auto l = m_letture.find(nome); l != m_letture.end() && --l->second <= 0)
                 m_letture.erase(l);
+        }
+        m_lavoro.notify_one();
+    }
+    // The exit has begun: from now on no reader holds a file back. A read whose wait the
+    // exit began in never goes on, and what it held back must still reach the disk.
+    void Libera_Letture()
+    {
+        {
+            std::lock_guard blocco(m_mutex);
+            m_letture.clear();
         }
         m_lavoro.notify_one();
     }

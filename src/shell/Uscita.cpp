@@ -160,6 +160,9 @@ void Chiudi_Programma(StatoShell &shell, Socket &socket, Uscita &uscita, Scritto
     if (archivio) {
         archivio->Trattieni_Fallimenti();
         archivio->Riprova_Adesso();
+        // The exit may have begun inside a read's wait, which never goes on: what the read
+        // held back must still be written.
+        archivio->Libera_Letture();
     }
     // The closing question goes before anything waits: nobody may answer it again.
     uscita.Scarica_Form_Msg();

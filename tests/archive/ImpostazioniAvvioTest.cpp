@@ -114,11 +114,13 @@ private slots:
         scrivi("C1", c1);
         StatoArchivio s;
         s.Sottostante_Corrente = 6;
-        Carica_Sottostante_Corrente(s);
+        QVERIFY(Carica_Sottostante_Corrente(s));
         QCOMPARE(s.Sottostante_Corrente, atteso);
     }
 
-    void archivioIlleggibileDaiPredefiniti()
+    // The start window comes up on the defaults; a loading never takes the Dax for an
+    // underlying it could not read.
+    void archivioIlleggibile()
     {
         CartellaTemporanea dir;  // no archive at all
         StatoArchivio s;
@@ -126,8 +128,11 @@ private slots:
         const LoginRicordato l = Carica_Impostazioni_Avvio(s);
         QVERIFY(!l.Ricordami);
         QCOMPARE(s.Aspetto, 0);
-        Carica_Sottostante_Corrente(s);
-        QCOMPARE(s.Sottostante_Corrente, 2);
+        s.Sottostante_Corrente = 5;
+        QString errore;
+        QVERIFY(!Carica_Sottostante_Corrente(s, &errore));
+        QCOMPARE(s.Sottostante_Corrente, 5);
+        QVERIFY2(errore.startsWith(QStringLiteral("il file non esiste")), qPrintable(errore));
     }
 
     void salvaLogin_data()

@@ -8,6 +8,8 @@
 #include "CartellaTemporanea.h"
 
 #include "Stato.h"
+#include "archive/ArchivioIndicatori.h"
+#include "archive/ArchivioOggetti.h"
 #include "archive/CreaArchivi.h"
 #include "archive/ImpostazioniAvvio.h"
 #include "archive/ParametriCicli.h"
@@ -26,6 +28,8 @@ using namespace std::chrono_literals;
 namespace {
 
 QString tab0(const QString &colonna) { return ValoreArchivio(FileArchivio::Sistema3, QStringLiteral("TAB0"), colonna, 2); }
+
+enum Lettore { Sottostante, Parametri, Indicatori, Linee };
 
 Aggiornamento voce(const Stato &s, Codice_Modifica codice, int grado)
 {
@@ -92,7 +96,7 @@ private slots:
             }
             QCOMPARE(scrittore.In_Sospeso(), 3);
             // What the loading reads is the newest, before anything is written.
-            const auto righe = lettura.LeggiTabella(QStringLiteral("TAB0"));
+            const auto righe = *lettura.LeggiTabella(QStringLiteral("TAB0"));
             QCOMPARE(righe.at(2).at(QStringLiteral("C2")), salvataggio ? QStringLiteral("320") : QStringLiteral("300"));
             QCOMPARE(righe.at(2).at(QStringLiteral("C12")), QStringLiteral("04/03/25"));
         }
@@ -123,7 +127,7 @@ private slots:
         StatoArchivio letto;
         QVERIFY(Carica_Parametri(letto, QStringLiteral("DD/MM/YY")));
         QCOMPARE(letto.Tab_Cicli[2][1][1], QStringLiteral("5"));
-        Carica_Sottostante_Corrente(letto);
+        QVERIFY(Carica_Sottostante_Corrente(letto));
         QCOMPARE(letto.Sottostante_Corrente, 6);
         QVERIFY(blocco.Esegui(QStringLiteral("DROP TRIGGER rifiuto")));
         scrittore.Riprova_Adesso();
@@ -203,14 +207,75 @@ private slots:
                                  : QStringLiteral("il file non esiste"));
         QVERIFY(!QFileInfo::exists(file));
         QCOMPARE(QFileInfo::exists(sistema), !cartella);
-        // Nor does a loading's read make it.
+        // Nor does a loading's read make it: it fails, saying why.
         StatoArchivio letto;
-        Carica_Sottostante_Corrente(letto);
+        QString errore;
+        QVERIFY(!Carica_Sottostante_Corrente(letto, &errore));
+        QCOMPARE(errore, causa);
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(cartella ? QDir().rename(altrove, sistema) : QFile::rename(file + QStringLiteral(".via"), file));
         scrittore.Riprova_Adesso();
         scrittore.Attendi();
         QCOMPARE(ValoreArchivio(FileArchivio::Sistema3, QStringLiteral("TABAVV"), QStringLiteral("C8"), 1), QStringLiteral("1"));
+    }
+
+    // A loading's read that cannot read the file fails with the cause in the trader's words,
+    // and nothing it loads falls back to a default: another program holding the file, a
+    // page of it gone bad (the table's first, or one met on the way through its rows).
+    void lettura_fallita_data()
+    {
+        QTest::addColumn<int>("lettore");
+        QTest::addColumn<QString>("tabella");  // whose page is zeroed; empty: the file held
+        QTest::addColumn<bool>("foglia");      // the last leaf, past the rows read first
+        QTest::addColumn<QString>("causa");
+        const QString inUso = QStringLiteral("il file \u00E8 in uso da un altro programma");
+        const QString danneggiato = QStringLiteral("il file \u00E8 danneggiato");
+        QTest::newRow("underlying, file held") << int(Sottostante) << "" << false << inUso;
+        QTest::newRow("cycle settings, file held") << int(Parametri) << "" << false << inUso;
+        QTest::newRow("indicators, file held") << int(Indicatori) << "" << false << inUso;
+        QTest::newRow("lines, file held") << int(Linee) << "" << false << inUso;
+        QTest::newRow("cycle settings, a page gone") << int(Parametri) << "TAB7" << false << danneggiato;
+        QTest::newRow("chart slots, a page gone") << int(Parametri) << "TABGRAF" << false << danneggiato;
+        QTest::newRow("lines, a page on the way gone") << int(Linee) << "Dati_Linee_S2" << true << danneggiato;
+    }
+    void lettura_fallita()
+    {
+        QFETCH(int, lettore);
+        QFETCH(QString, tabella);
+        QFETCH(bool, foglia);
+        QFETCH(QString, causa);
+        const FileArchivio file = lettore == Linee        ? FileArchivio::Sistema1
+                                  : lettore == Indicatori ? FileArchivio::Sistema2
+                                                          : FileArchivio::Sistema3;
+        ScrittoreArchivio scrittore;
+        std::optional<ConnessioneProva> altro;
+        if (tabella.isEmpty()) {
+            altro.emplace(file);
+            QVERIFY(altro->Esegui(QStringLiteral("BEGIN EXCLUSIVE")));
+        } else {
+            QVERIFY(AzzeraPagina(file, tabella, foglia));
+        }
+        StatoArchivio letto;
+        letto.Sottostante_Corrente = 5;
+        QString errore;
+        bool ok = true;
+        switch (lettore) {
+        case Sottostante: ok = Carica_Sottostante_Corrente(letto, &errore); break;
+        case Parametri: ok = Carica_Parametri(letto, QStringLiteral("DD/MM/YY"), QDate(2026, 3, 1), &errore); break;
+        case Indicatori: ok = Carica_Indicatori(letto, &errore); break;
+        default: {
+            const EsitoCaricaOggetti e = CaricaTabellaOggetti(QStringLiteral("Dati_Linee_S"), 2, ValoriRigaLibera(7),
+                                                              [](int, int, const Riga &) { return Collocazione::Collocato; });
+            ok = e.ok;
+            errore = e.errore;
+            break;
+        }
+        }
+        QVERIFY(!ok);
+        QVERIFY2(errore.endsWith(causa), qPrintable(errore));
+        QCOMPARE(letto.Sottostante_Corrente, 5);
+        // Nothing queued in the reader's name: no row of the file was taken for a free one.
+        QCOMPARE(scrittore.In_Sospeso(), 0);
     }
 };
 

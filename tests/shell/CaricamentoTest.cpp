@@ -233,6 +233,7 @@ private slots:
     {
         QTest::addColumn<QString>("servizio");
         QTest::addColumn<QString>("modalita");
+        QTest::newRow("current underlying") << "Carica_Sottostante_Corrente" << "ONLINE";
         QTest::newRow("offline history") << "Carica_Storico_Offline" << "OFFLINE";
         QTest::newRow("server copy") << "Carica_Storico_Da_Server" << "ONLINE";
         QTest::newRow("colours") << "Imposta_Colori" << "ONLINE";

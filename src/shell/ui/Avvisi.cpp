@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cstdio>
 
 namespace {
@@ -75,6 +78,23 @@ bool Mostra_Riprova(Avviso tipo, const QString &titolo, const QString &testo, co
         QTimer::singleShot(0, &box, [&box] { box.done(QMessageBox::Close); });
     }
     return box.exec() == QMessageBox::Retry;
+}
+
+QWidget *Finestra_Attesa(QWidget *padre, const QString &nome, QLabel *&testo)
+{
+    auto *w = new QWidget(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    w->setObjectName(QStringLiteral("Frm") + nome);
+    w->setWindowTitle(QStringLiteral("Wavelore \u00AE"));
+    testo = new QLabel(w);
+    testo->setObjectName(QStringLiteral("Lbl") + nome);
+    testo->setTextFormat(Qt::PlainText);
+    auto *barra = new QProgressBar(w);
+    barra->setRange(0, 0);
+    barra->setTextVisible(false);
+    auto *colonna = new QVBoxLayout(w);
+    colonna->addWidget(testo);
+    colonna->addWidget(barra);
+    return w;
 }
 
 void Chiudi_Finestre_Modali()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 // The icon of a message box.
@@ -27,6 +28,11 @@ bool Mostra_Domanda(Avviso tipo, const QString &titolo, const QString &testo, QW
 // then the answer, and answers "Esci": nobody is there to clear what it asks about.
 bool Mostra_Riprova(Avviso tipo, const QString &titolo, const QString &testo, const QString &dettaglio = {},
                     QWidget *padre = nullptr);
+
+// A small window over `padre` that says the program waits, its text in `testo`, with a busy
+// bar: how long the disk or another program takes is not known. Named "Frm" + `nome` (its
+// text "Lbl" + `nome`), not modal; shown by the caller once sized.
+QWidget *Finestra_Attesa(QWidget *padre, const QString &nome, QLabel *&testo);
 
 // The exit has begun: every popup and modal window still open (a notice, a question, a
 // message window) is closed unanswered. The code waiting for its answer never runs again,

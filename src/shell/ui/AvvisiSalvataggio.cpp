@@ -3,6 +3,7 @@
 #include "platform/Scrittore.h"
 #include "shell/ui/Avvisi.h"
 
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
@@ -24,7 +25,30 @@ AvvisiSalvataggio::AvvisiSalvataggio(std::initializer_list<ScrittoreBase *> scri
                 });
         // Caught up while another notice was open: nothing left to tell of it.
         connect(s, &ScrittoreBase::Scrittura_Ripresa, this, [this, i] { m_fonti[i].testo.clear(); });
+        connect(s, &ScrittoreBase::Lettura_In_Attesa, this,
+                [this](const QString &nome, bool inizio) { Attesa_Lettura(nome, inizio); });
     }
+}
+
+void AvvisiSalvataggio::Attesa_Lettura(const QString &nome, bool inizio)
+{
+    // A handler run in one read's wait may read too: the innermost's file is shown, and
+    // the window goes once every read has gone on.
+    if (inizio)
+        m_letture << nome;
+    else
+        m_letture.removeOne(nome);
+    delete m_attesa;
+    if (m_letture.isEmpty() || !m_finestra)
+        return;
+    QLabel *testo = nullptr;
+    QWidget *w = finestra::Finestra_Attesa(m_finestra, QStringLiteral("AttesaLettura"), testo);
+    testo->setText(QStringLiteral("Lettura di %1 in attesa del salvataggio in corso...").arg(m_letture.last()));
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    w->adjustSize();
+    w->move(m_finestra->geometry().center() - w->rect().center());
+    w->show();
+    m_attesa = w;
 }
 
 void AvvisiSalvataggio::Mostra()

@@ -85,25 +85,6 @@ private:
     QPointer<QWidget> m_sopra;
 };
 
-// A small window that says the program waits (its text in `testo`), with a busy bar: how
-// long the disk or another program takes is not known. Shown by the caller once sized.
-QWidget *finestraAttesa(QWidget *padre, const QString &nome, QLabel *&testo)
-{
-    auto *w = new QWidget(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    w->setObjectName(QStringLiteral("Frm") + nome);
-    w->setWindowTitle(QStringLiteral("Wavelore ®"));
-    testo = new QLabel(w);
-    testo->setObjectName(QStringLiteral("Lbl") + nome);
-    testo->setTextFormat(Qt::PlainText);
-    auto *barra = new QProgressBar(w);
-    barra->setRange(0, 0);
-    barra->setTextVisible(false);
-    auto *colonna = new QVBoxLayout(w);
-    colonna->addWidget(testo);
-    colonna->addWidget(barra);
-    return w;
-}
-
 }  // namespace
 
 void UscitaFinestra::Richiesta_Chiusura() { m_form.Mostra_Messaggio(4, QString()); }
@@ -119,7 +100,7 @@ void UscitaFinestra::Mostra_Salvataggio(bool mostra)
     if (m_salvataggio)
         return;
     QLabel *testo = nullptr;
-    QWidget *w = finestraAttesa(&m_form, QStringLiteral("Salvataggio"), testo);
+    QWidget *w = finestra::Finestra_Attesa(&m_form, QStringLiteral("Salvataggio"), testo);
     testo->setText(QStringLiteral("Salvataggio dei dati in corso..."));
     w->adjustSize();
     w->move(m_form.geometry().center() - w->rect().center());
@@ -143,22 +124,6 @@ FormS1::FormS1(QWidget *parent) : QWidget(parent)
     m_scrittore = new ScrittoreStorico(this);
     m_scrittoreArchivio = new ScrittoreArchivio(this);
     m_avvisiSalvataggio = new AvvisiSalvataggio({m_scrittore, m_scrittoreArchivio}, this);
-    // A loading's read held up by a slow disk says what it waits for, over the window.
-    archivio::Imposta_Avviso_Attesa([form = QPointer<FormS1>(this)](const QString &nome, bool inizio) {
-        if (!form)
-            return;
-        delete form->m_attesaLettura;
-        if (!inizio)
-            return;
-        QLabel *testo = nullptr;
-        QWidget *w = finestraAttesa(form, QStringLiteral("AttesaLettura"), testo);
-        testo->setText(QStringLiteral("Lettura di %1 in attesa del salvataggio in corso...").arg(nome));
-        w->setAttribute(Qt::WA_ShowWithoutActivating);
-        w->adjustSize();
-        w->move(form->geometry().center() - w->rect().center());
-        w->show();
-        form->m_attesaLettura = w;
-    });
     m_messaggi = new GestoreMessaggi(m_stato.shell, this, [this] { Chiudi_Programma(); }, this);
     m_uscita = std::make_unique<UscitaFinestra>(*this);
 
@@ -306,7 +271,7 @@ public:
 private:
     void Mostra()
     {
-        QWidget *w = finestraAttesa(nullptr, QStringLiteral("AttesaArchivi"), m_testo);
+        QWidget *w = finestra::Finestra_Attesa(nullptr, QStringLiteral("AttesaArchivi"), m_testo);
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         w->layout()->setSizeConstraint(QLayout::SetNoConstraint);  // sized once, below
         // Room for the longest text it shows: every file named.

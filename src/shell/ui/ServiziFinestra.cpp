@@ -20,6 +20,8 @@
 #include "market/ScrittoreStorico.h"
 #include "market/SessioneQuotazioni.h"
 #include "market/StoricoLocale.h"
+#include "platform/AttesaLettura.h"
+#include "platform/DataOra.h"
 #include "platform/Socket.h"
 #include "shell/FormatiLocali.h"
 #include "shell/ui/AreaGrafici.h"
@@ -72,7 +74,11 @@ Stato &S(FinestraOperativa &f) { return f.Form().S(); }
 
 bool ServiziFinestra::Carica_Sottostante_Corrente()
 {
-    archivio::Carica_Sottostante_Corrente(S(m_finestra).archivio);
+    m_errore.clear();
+    if (!archivio::Carica_Sottostante_Corrente(S(m_finestra).archivio, &m_errore)) {
+        m_errore = QStringLiteral("Impossibile leggere il sottostante corrente (Sistema3.dat): ") + m_errore;
+        return false;
+    }
     return true;
 }
 
@@ -139,8 +145,14 @@ bool ServiziFinestra::Carica_Storico_Offline()
         Stato &m_stato;
         DialoghiFinestra &m_dialoghi;
     } azioni(f, stato, m_dialoghi);
-    // A file still queued would be read old, or not at all.
-    f.Form().Scrittore().Attendi();
+    // A file still queued would be read old: the read waits for the writer as every read
+    // does, the window answering meanwhile. What failed before is tried once more first.
+    ScrittoreStorico &scrittore = f.Form().Scrittore();
+    scrittore.Riprova_Adesso();
+    for (const QString &tf : storico::Timeframes()) {
+        const QString nome = storico::NomeFileStorico(stato.archivio.Sottostante_Corrente, tf);
+        lettura::Attendi({&scrittore}, nome, [&scrittore, &nome] { return scrittore.In_Coda(nome); });
+    }
     const storico::EsitoOffline e = storico::Carica_Storico_Offline(
         stato.mercato, stato.archivio.Sottostante_Corrente, stato.shell.Formato_Locale, azioni);
     f.Quotazioni()->Etichetta_Opzioni(e.etichette);
@@ -171,8 +183,8 @@ bool ServiziFinestra::Carica_Parametri()
 {
     Stato &stato = S(m_finestra);
     m_errore.clear();
-    if (!archivio::Carica_Parametri(stato.archivio, stato.shell.Formato_Data)) {
-        m_errore = QStringLiteral("Impossibile leggere le impostazioni dei cicli (Sistema3.dat).");
+    if (!archivio::Carica_Parametri(stato.archivio, stato.shell.Formato_Data, dataora::Oggi(), &m_errore)) {
+        m_errore = QStringLiteral("Impossibile leggere le impostazioni dei cicli (Sistema3.dat): ") + m_errore;
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 // keeps the value chosen, which reaches the file once it takes writes again.
 
 #include "ArchivioProva.h"
+#include "DiscoProva.h"
 #include "FinestraProva.h"
 #include "SincronieLente.h"
 #include "Stato.h"
@@ -15,9 +16,12 @@
 #include "archive/ScrittoreArchivio.h"
 #include "chart/RenderGrafico.h"
 #include "drawing/ui/StrumentiFinestra.h"
+#include "market/ScrittoreStorico.h"
+#include "market/StoricoLocale.h"
 #include "indicators/ui/PannelloIndicatori.h"
 #include "cycle/Battleplan.h"
 #include "cycle/DurataTesto.h"
+#include "platform/AttesaLettura.h"
 #include "platform/DataOra.h"
 #include "platform/NomiGradi.h"
 #include "platform/Schermo.h"
@@ -47,6 +51,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSqlDatabase>
@@ -135,6 +140,8 @@ enum Salvataggio {
 // How: a trigger aborting every write to the table, another connection holding the
 // file's write lock, the setting's row missing, or the archive folder moved away.
 enum Rifiuto { Trigger, Lucchetto, Riga_Assente, Cartella_Assente };
+// What a change of market's reads meet.
+enum AttesaCambio { Disco_Lento, Altro_Programma, Storici_In_Coda, Pagina_Guasta };
 
 }  // namespace
 
@@ -558,7 +565,7 @@ private slots:
             const QString nome = archivio::NomeArchivio(archivioFile);
             QTRY_VERIFY(scrittore.Scrive(nome));
             QString visto;
-            QTimer::singleShot(archivio::Avviso_Attesa_Lettura_ms + 200, this, [&] {
+            QTimer::singleShot(lettura::Avviso_Attesa_ms + 200, this, [&] {
                 if (const auto *l = m_prova->form->findChild<QLabel *>(QStringLiteral("LblAttesaLettura")); l && l->isVisible())
                     visto = l->text();
             });
@@ -575,6 +582,103 @@ private slots:
         QCOMPARE(sincronie::Sul_Thread_Principale(), finestra);
         if (rifiutato)
             QVERIFY(blocco->Esegui(QStringLiteral("DROP TRIGGER rifiuto")));
+    }
+
+    // A change of market whose reads meet a write under way, or a file they cannot read. A
+    // write of Wavelore's own is waited for however long it takes (a commit of four 3 s
+    // syncs outlasts any short bound), the window answering and the wait told, never as
+    // another program's; history files still queued are waited for alike and read as
+    // queued. A read that fails stops the loading, told with its cause: nothing is loaded
+    // from defaults, and the market stays the one chosen, not the Dax.
+    void cambio_di_mercato_in_attesa_data()
+    {
+        QTest::addColumn<int>("attesa");
+        QTest::addColumn<QString>("avviso");      // the read's wait told; empty: not looked at
+        QTest::addColumn<QString>("fallimento");  // the loading's failure; empty: none
+        QTest::newRow("every sync 3 s")
+            << int(Disco_Lento) << "Lettura di Sistema3.dat in attesa del salvataggio in corso..." << "";
+        QTest::newRow("Sistema3.dat held by another program")
+            << int(Altro_Programma) << ""
+            << "Impossibile leggere il sottostante corrente (Sistema3.dat): il file \u00E8 in uso da un altro programma";
+        QTest::newRow("history files queued")
+            << int(Storici_In_Coda) << "Lettura di S5M_5.dat in attesa del salvataggio in corso..." << "";
+        QTest::newRow("a page of the cycle settings gone bad")
+            << int(Pagina_Guasta) << ""
+            << "Impossibile leggere le impostazioni dei cicli (Sistema3.dat): il file \u00E8 danneggiato";
+    }
+    void cambio_di_mercato_in_attesa()
+    {
+        QFETCH(int, attesa);
+        QFETCH(QString, avviso);
+        QFETCH(QString, fallimento);
+        // A window left after a loading that stopped is no window for the next test.
+        const auto chiudi = qScopeGuard([this] { m_prova.reset(); });
+        m_prova.reset();
+        m_prova = std::make_unique<FinestraProva>(QList<int>{2, 5});
+        QVERIFY(m_prova->AvviaOffline());
+        ScrittoreArchivio &scrittore = m_prova->form->Scrittore_Archivio();
+        scrittore.Attendi();
+        MessaggiCatturati messaggi;
+        const auto ripristina = qScopeGuard([] { sincronie::Imposta_Ritardo(0); });
+        std::optional<ConnessioneProva> altro;
+        QByteArray inCoda;
+        if (attesa == Disco_Lento) {
+            // The trader's sub-cycles of market 5, still being written when the change reads.
+            sincronie::Imposta_Ritardo(3000);
+            scrittore.Accoda({{archivio::FileArchivio::Sistema3, QStringLiteral("TAB%1").arg(Grado), 5,
+                               {{QStringLiteral("C1"), QStringLiteral("4")}}}});
+            QTRY_VERIFY(scrittore.Scrive(QStringLiteral("Sistema3.dat")));
+        } else if (attesa == Altro_Programma) {
+            altro.emplace(archivio::FileArchivio::Sistema3);
+            QVERIFY(altro->Esegui(QStringLiteral("BEGIN EXCLUSIVE")));
+        } else if (attesa == Pagina_Guasta) {
+            QVERIFY(AzzeraPagina(archivio::FileArchivio::Sistema3, QStringLiteral("TAB7"), false));
+        } else {
+            // Market 5's files rewritten with market 2's series, queued to a slow disk.
+            m_prova->form->Scrittore().Imposta_Disco(std::make_shared<DiscoProva>(1000));
+            for (const QString &tf : storico::Timeframes())
+                QVERIFY(m_prova->form->Scrittore().Salva(stato().mercato, 5, tf, ScrittoreStorico::Tempo_Reale).ok);
+            QVERIFY(storico::Contenuto_Storico(stato().mercato, 5, QStringLiteral("5M"), inCoda).ok);
+        }
+        // What the window shows while the loading runs; once the slow read has gone on, the
+        // rest of the loading needs no slow disk.
+        QStringList visti;
+        QTimer sonda;
+        sonda.callOnTimeout([&] {
+            const auto *l = m_prova->form->findChild<QLabel *>(QStringLiteral("LblAttesaLettura"));
+            if (l && l->isVisible() && !visti.contains(l->text()))
+                visti << l->text();
+            else if (!l && !visti.isEmpty())
+                sincronie::Imposta_Ritardo(0);
+        });
+        sonda.start(20);
+        QTest::mouseClick(m_prova->op->Quotazioni()->Opt_Sott_Off[4], Qt::LeftButton);
+        sonda.stop();
+        altro.reset();
+        sincronie::Imposta_Ritardo(0);
+
+        QCOMPARE(stato().archivio.Sottostante_Corrente, 5);
+        QCOMPARE(m_prova->fallimenti, fallimento.isEmpty() ? QStringList{} : QStringList{fallimento});
+        if (!avviso.isEmpty())
+            QVERIFY2(visti.contains(avviso), qPrintable(visti.join(QLatin1Char('\n'))));
+        QVERIFY(!visti.join(QString()).contains(QStringLiteral("altro programma")));
+        QVERIFY(!m_prova->form->findChild<QWidget *>(QStringLiteral("FrmAttesaLettura")));
+        if (!fallimento.isEmpty())
+            return;
+        QVERIFY2(messaggi.testi.isEmpty(), qPrintable(messaggi.testi.join(QLatin1Char('\n'))));
+        QVERIFY(!stato().shell.Blocco_Grafici);
+        if (attesa == Disco_Lento)
+            QCOMPARE(stato().cicli.Sottocicli[Grado], 4);
+        const auto &slot = stato().cicli.Conf_Grafici;
+        QVERIFY(std::any_of(slot.begin(), slot.end(), [](const SlotGrafico &g) { return g.in_uso; }));
+        if (attesa == Storici_In_Coda) {
+            QByteArray letto;
+            QVERIFY(storico::Contenuto_Storico(stato().mercato, 5, QStringLiteral("5M"), letto).ok);
+            QVERIFY(letto == inCoda);
+        }
+        scrittore.Attendi();
+        QCOMPARE(ValoreArchivio(archivio::FileArchivio::Sistema3, QStringLiteral("TABAVV"), QStringLiteral("C1"), 1),
+                 QStringLiteral("5"));
     }
 
     // The tool frame shows the enlarged degree's settings; the duration buttons

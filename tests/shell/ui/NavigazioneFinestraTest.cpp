@@ -32,7 +32,8 @@ namespace {
 QPair<QString, QString> Inizio_Salvato(const Stato &s, int grado)
 {
     StatoArchivio letto;
-    archivio::Carica_Parametri(letto, s.shell.Formato_Data);
+    if (!archivio::Carica_Parametri(letto, s.shell.Formato_Data))
+        return {QStringLiteral("<illeggibile>"), {}};
     const auto &tab = letto.Tab_Cicli[size_t(s.archivio.Sottostante_Corrente)];
     return {tab[17][size_t(grado + 1)], tab[18][size_t(grado + 1)]};
 }

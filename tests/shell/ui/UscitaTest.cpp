@@ -12,6 +12,7 @@
 #include "archive/TabSottostanti.h"
 #include "market/ScrittoreStorico.h"
 #include "market/SessioneQuotazioni.h"
+#include "platform/AttesaLettura.h"
 #include "platform/Socket.h"
 #include "shell/Pausa.h"
 #include "shell/Uscita.h"
@@ -221,6 +222,10 @@ private slots:
         QTest::newRow("SIGTERM, disco pronto") << "segnale" << int(SIGTERM) << 0 << limite << false << true << true << ""
                                                << "";
         QTest::newRow("chiusura, disco lento") << "chiusura" << 0 << 700 << limite << true << true << true << "" << "";
+        QTest::newRow("SIGTERM nell'attesa di una lettura")
+            << "segnale_lettura" << int(SIGTERM) << 700 << limite << true << true << true << "" << "";
+        QTest::newRow("chiusura e SI nell'attesa di una lettura")
+            << "chiusura_lettura" << 0 << 700 << limite << true << true << true << "" << "";
         QTest::newRow("chiusura, impostazione rifiutata")
             << "chiusura_rifiutata" << 0 << 0 << limite << false << true << false
             << QStringLiteral("AVVISO Wavelore \u00AE\n") + rifiutata << rifiutata;
@@ -261,6 +266,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(f.uscita.count("SALVATAGGIO Salvataggio dei dati in corso...\n"), mostrato ? 1 : 0);
+        if (modo.endsWith(QLatin1String("_lettura")))  // begun inside the read's wait, which never went on
+            QVERIFY2(f.uscita.contains("LETTURA\n") && !f.uscita.contains("LETTA\n"), f.uscita.constData());
         if (mostrato && segnale != 0)
             QVERIFY2(f.msAttesa >= finestra::Avviso_Salvataggio_Uscita_ms - 50, qPrintable(QString::number(f.msAttesa)));
         QByteArray atteso;
@@ -652,7 +659,7 @@ private:
             QTimer::singleShot(1200, &form, [&form] { form.close(); });
             QTimer::singleShot(1400, &form, [] { std::raise(SIGTERM); });
         });
-        if (modo == "chiusura_doppia" || modo == "online_chiusura")
+        if (modo == "chiusura_doppia" || modo == "chiusura_lettura" || modo == "online_chiusura")
             QObject::connect(&form.Messaggi(), &GestoreMessaggi::Mostrato, [this](FormMsg *m) {
                 domanda = m;
                 QTimer::singleShot(0, m, [m] { QTest::mouseClick(m->Cmd_Si, Qt::LeftButton); });
@@ -733,6 +740,10 @@ private:
         };
         if (!salva(3) || (modo.endsWith("_bloccato") && !salva(4)))
             return;
+        if (modo.endsWith("_lettura")) {
+            Leggi_In_Attesa();
+            return;
+        }
         if (modo.endsWith("_in_uscita")) {
             // Once S5M_3's sync is under way, S5M_4's will fail: the first failure comes in the exit.
             Quando([this] { return disco->sincronie > 0; }, [this, &form, salva] {
@@ -765,13 +776,34 @@ private:
             QTimer::singleShot(5, prova->form.get(), [this, condizione, azione] { Quando(condizione, azione); });
     }
 
+    // A write of Sistema3.dat under way, and the batch to look for queued behind a loading's
+    // read that waits for that write: the exit begins inside the read's wait, which never
+    // goes on.
+    void Leggi_In_Attesa()
+    {
+        FormS1 &form = *prova->form;
+        ScrittoreArchivio &scrittore = form.Scrittore_Archivio();
+        scrittore.Accoda(Lotto(2));
+        QObject::connect(&attesa, &QTimer::timeout, [this, &form, &scrittore] {
+            if (!scrittore.Scrive(QStringLiteral("Sistema3.dat")))
+                return;
+            attesa.stop();
+            scrittore.Accoda(Lotto(3));
+            QTimer::singleShot(lettura::Avviso_Attesa_ms, &form, [this] { Esci(); });
+            Riga("LETTURA");
+            archivio::ConnessioneInAttesa lettura(archivio::FileArchivio::Sistema3);
+            Riga("LETTA");
+        });
+        attesa.start(5);
+    }
+
     void Esci()
     {
         FormS1 &form = *prova->form;
         if (modo.endsWith("_ripresa"))
             disco->guasto = false;
         Riga("PRONTO");
-        if (modo == "chiusura_doppia")
+        if (modo == "chiusura_doppia" || modo == "chiusura_lettura")
             form.close();
         else if (modo.startsWith("chiusura"))
             form.Chiudi_Programma();
