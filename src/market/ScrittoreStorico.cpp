@@ -9,7 +9,7 @@ std::vector<EsitoVoce> PoliticaStorico::Scrivi(const std::vector<Voce> &lotto)
     }
     std::vector<EsitoVoce> esiti;
     for (const Voce &v : lotto) {
-        const file_durevole::Esito e = file_durevole::Scrivi(v.percorso, v.contenuto, *d);
+        const file_durevole::Esito e = storico::Scrivi_File_Storico(v.percorso, v.contenuto, *d);
         esiti.push_back({e.ok, e.causa});
     }
     return esiti;

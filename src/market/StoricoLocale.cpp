@@ -303,13 +303,29 @@ QString Testo_Non_Salvato(const QString &nomeFile, const QString &causa)
         .arg(nomeFile, causa);
 }
 
+file_durevole::Esito Scrivi_File_Storico(const QString &percorso, const QByteArray &contenuto,
+                                         file_durevole::Disco &disco)
+{
+    const QDateTime prima = QFileInfo(percorso).lastModified();
+    const file_durevole::Esito e = file_durevole::Scrivi(percorso, contenuto, disco);
+    if (e.ok && prima.isValid() && QFileInfo(percorso).lastModified() < prima) {
+        // The contents are written whatever the time says: a time that cannot be kept only
+        // leaves the century to the clock, as before the file existed.
+        QFile f(percorso);
+        if (f.open(QIODevice::ReadWrite))
+            f.setFileTime(prima, QFileDevice::FileModificationTime);
+    }
+    return e;
+}
+
 Esito Salva_Storico(const StatoMercato &mercato, int sottostante, const QString &timeframe, int annoOggi)
 {
     QByteArray contenuto;
     const Esito e = Contenuto_Storico(mercato, sottostante, timeframe, contenuto, annoOggi);
     if (!e.ok)
         return e;
-    const file_durevole::Esito scritto = file_durevole::Scrivi(PercorsoFileStorico(sottostante, timeframe), contenuto);
+    file_durevole::DiscoReale disco;
+    const file_durevole::Esito scritto = Scrivi_File_Storico(PercorsoFileStorico(sottostante, timeframe), contenuto, disco);
     return {scritto.ok, scritto.causa};
 }
 

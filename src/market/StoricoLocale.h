@@ -9,6 +9,7 @@
 #include "market/StatoMercato.h"
 #include "platform/Costanti.h"
 #include "platform/DataOra.h"
+#include "platform/FileDurevole.h"
 
 #include <QByteArray>
 #include <QString>
@@ -62,7 +63,14 @@ struct Esito {
 Esito Contenuto_Storico(const StatoMercato &mercato, int sottostante, const QString &timeframe,
                         QByteArray &contenuto, int annoOggi = dataora::AnnoCorrente());
 
-// Contenuto_Storico, then the file written for good (file_durevole::Scrivi) on this thread:
+// A history file's contents written for good (file_durevole::Scrivi through `disco`). The
+// file's time of writing never goes back: with the clock far behind the data, the time the
+// files were last written is what still tells the century of their two-digit years
+// (Annota_Anno_Storici), and a write under that clock must not take it away.
+file_durevole::Esito Scrivi_File_Storico(const QString &percorso, const QByteArray &contenuto,
+                                         file_durevole::Disco &disco);
+
+// Contenuto_Storico, then the file written for good (Scrivi_File_Storico) on this thread:
 // a failure's reason is its cause in the trader's words. The program saves through
 // ScrittoreStorico instead, off the window thread.
 Esito Salva_Storico(const StatoMercato &mercato, int sottostante, const QString &timeframe,

@@ -2,6 +2,7 @@
 
 #include "archive/TabSottostanti.h"
 #include "simulatore/GeneratoreStorico.h"
+#include "market/ScrittoreStorico.h"
 #include "market/StoricoLocale.h"
 
 #include <QFile>
@@ -280,6 +281,49 @@ private slots:
         QVERIFY(!Salva_Storico(m, 0, QStringLiteral("1D")).ok);
         QVERIFY(!QFile::exists(cartella.sistema() + QStringLiteral("/S2H_1.dat")));
         QVERIFY(!QFile::exists(cartella.sistema() + QStringLiteral("/S1D_8.dat")));
+    }
+
+    void tempoDiScrittura_data()
+    {
+        QTest::addColumn<bool>("scrittore");
+        QTest::newRow("dal programma") << true;
+        QTest::newRow("da uno strumento") << false;
+    }
+
+    // Rewritten under a clock far behind, the files still tell their century: the time of
+    // writing they had stays, while an older one moves on to the write's own.
+    void tempoDiScrittura()
+    {
+        QFETCH(bool, scrittore);
+        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(QDateTime()); });
+        CartellaTemporanea cartella;
+        scriviSet(1);
+        const QDateTime futuro(QDate(2040, 3, 1), QTime(12, 0), Qt::UTC);
+        const QDateTime passato(QDate(2001, 3, 1), QTime(12, 0), Qt::UTC);
+        for (const QString &tf : Timeframes()) {
+            QFile f(PercorsoFileStorico(1, tf));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(tf == QLatin1String("5M") ? passato : futuro, QFileDevice::FileModificationTime));
+        }
+        StatoMercato m;
+        Inizializza_Tabella_Chiave(m);
+        CopiaSetStorico(m, m_set);
+        ScrittoreStorico w;
+        for (const QString &tf : Timeframes()) {
+            const Esito e = scrittore ? w.Salva(m, 1, tf, ScrittoreStorico::Tempo_Reale) : Salva_Storico(m, 1, tf);
+            QVERIFY2(e.ok, qPrintable(e.errore));
+        }
+        w.Attendi();
+        for (const QString &tf : Timeframes()) {
+            const QDateTime t = QFileInfo(PercorsoFileStorico(1, tf)).lastModified();
+            if (tf == QLatin1String("5M"))
+                QVERIFY(t > passato);
+            else
+                QCOMPARE(t, futuro);
+        }
+        dataora::Imposta_Orologio(QDateTime(QDate(2005, 6, 15), QTime(9, 0)));
+        Annota_Anno_Storici();
+        QCOMPARE(dataora::AnnoCorrente(), 2040);
     }
 
     void fileDifettosi_data()
