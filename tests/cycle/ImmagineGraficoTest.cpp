@@ -1,4 +1,5 @@
 #include "CartellaTemporanea.h"
+#include "OrologioProva.h"
 #include "SlotGraficoProva.h"
 
 #include "Stato.h"
@@ -111,8 +112,9 @@ private slots:
         ControlliMemoria controlli;
         finestra::Disegna_Grafico(*stato, controlli, 0, 8);
         const QString file = cartella.percorso() + QLatin1Char('/') + nome;
-        const ciclo::EsitoImmagine e = ciclo::Salva_Immagine_Grafico(
-            stato->shell, stato->cicli, controlli, 0, QDateTime::currentDateTime(), [&](const QString &) { return file; });
+        const ciclo::EsitoImmagine e =
+            ciclo::Salva_Immagine_Grafico(stato->shell, stato->cicli, controlli, 0, prova::Adesso_Prova(),
+                                          [&](const QString &) { return file; });
         QVERIFY(!e.scritto);
         QCOMPARE(e.file, ciclo::Nome_Con_Estensione(file));
         QVERIFY2(e.errore.contains(QDir::toNativeSeparators(e.file)) && e.errore.contains(motivo), qPrintable(e.errore));

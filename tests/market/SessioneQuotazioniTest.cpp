@@ -11,6 +11,7 @@
 #include "DatabaseProva.h"
 #include "DiscoProva.h"
 #include "InterfacceVuote.h"
+#include "OrologioProva.h"
 
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -160,7 +161,7 @@ void RiempiSerie(StatoMercato &m, const std::array<QDateTime, 5> &ultimi)
     for (int k = 1; k <= 4; ++k) {
         SerieStorico &h = fusione::Serie(m, k);
         for (int r = 1; r <= h.capacita(); ++r) {
-            const QDateTime t = ultimi[size_t(k)].addSecs(-qint64(r - 1) * 60 * passo[k]);
+            const QDateTime t = prova::SpostaMinuti(ultimi[size_t(k)], -qint64(r - 1) * passo[k]);
             h.barra(r) = {t.date(), t.time().hour() * 60 + t.time().minute(), 100.0 + r % 17, double(r % 5)};
         }
     }
