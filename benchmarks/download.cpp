@@ -21,7 +21,7 @@ bool Database(const QString &percorso, const QString &colonne)
     const char *tabelle[] = {"TF5M", "TF15M", "TF1H", "TF1D"};
     const int barre[] = {1500, 5000, 5000, 3000};
     const int passi[] = {5, 15, 60, 1440};
-    const QDateTime ultimo(QDate(2025, 12, 5), QTime(17, 25));
+    const QDateTime ultimo(QDate(2025, 12, 5), QTime(17, 25), Qt::UTC);  // stamps stepped on the calendar, in no zone
     bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("genera"));

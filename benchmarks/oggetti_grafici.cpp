@@ -28,7 +28,7 @@ namespace {
 
 void riempi(SerieStorico &serie, int minutiBarra)
 {
-    QDateTime t(QDate(2025, 12, 5), QTime(17, 0));
+    QDateTime t(QDate(2025, 12, 5), QTime(17, 0), Qt::UTC);  // stamps stepped on the calendar, in no zone
     for (int k = 1; k <= serie.capacita(); ++k) {
         serie.barra(k) = BarraStorico{t.date(), minutiBarra >= 1440 ? 0 : t.time().hour() * 60 + t.time().minute(),
                                       100.0, 1.0};

@@ -5,7 +5,8 @@ pacchetti=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc tdsodbc
            unixodbc unixodbc-dev python3 python3-pandas qt6-translations-l10n
            fonts-liberation2  # Arial metrics: the forms' widths were laid out for them
            fonts-dejavu-core  # the text test's run on a machine without them
-           clang libclang-rt-dev)  # clang and libFuzzer: the fuzz targets (scripts/fuzz.sh)
+           clang libclang-rt-dev  # clang and libFuzzer: the fuzz targets (scripts/fuzz.sh)
+           faketime)  # the tests run again on a faked clock
 mancanti=()
 for p in "${pacchetti[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || mancanti+=("$p")

@@ -1,6 +1,7 @@
 #include "ArchivioProva.h"
 #include "CartellaTemporanea.h"
 #include "DanniArchivio.h"
+#include "OrologioProva.h"
 #include "ProcessoFiglio.h"
 #include "SincronieLente.h"
 #include "archive/Archivio.h"
@@ -275,6 +276,9 @@ private slots:
         QVERIFY(e.Riparazioni.first().startsWith(QStringLiteral("Sistema3.dat era danneggiato")));
         const QStringList messi = accantonati(dir);
         QCOMPARE(messi.size(), 1);
+        // Set aside under the time of "now" (minutes after it, at most).
+        const QString marca = prova::Adesso_Prova().toString(QStringLiteral("yyyyMMdd-HH"));
+        QVERIFY2(messi.first().startsWith(QStringLiteral("Sistema3.dat.danneggiato-") + marca), qPrintable(messi.first()));
         QFile vecchio(dir.sistema() + QLatin1Char('/') + messi.first());
         QVERIFY(vecchio.open(QIODevice::ReadOnly));
         QCOMPARE(vecchio.readAll(), contenuto);  // nothing of the damaged file is lost

@@ -3,6 +3,7 @@
 // A session state with full history series and future axes, for the tests of the
 // drawing objects and their store. Every degree starts its cycle 100 bars back.
 
+#include "OrologioProva.h"
 #include "Stato.h"
 #include "drawing/OggettiGrafici.h"
 #include "platform/DataOra.h"
@@ -33,15 +34,15 @@ inline int PassoMinuti(int grado)
 inline QDateTime TempoBarra(int grado, int k)
 {
     if (grado <= 3)
-        return QDateTime(Ultima_Barra.date().addDays(-1 - (k - 1)), QTime(0, 0));
-    return Ultima_Barra.addSecs(-qint64(k - 1) * PassoMinuti(grado) * 60);
+        return QDateTime(Ultima_Barra.date().addDays(-1 - (k - 1)), QTime(0, 0), Qt::UTC);
+    return SpostaMinuti(Ultima_Barra, -qint64(k - 1) * PassoMinuti(grado));
 }
 
 inline QDateTime TempoFuturoProva(int grado, int j)
 {
     if (grado <= 3)
-        return QDateTime(Ultima_Barra.date().addDays(-1 + j), QTime(0, 0));
-    return Ultima_Barra.addSecs(qint64(j) * PassoMinuti(grado) * 60);
+        return QDateTime(Ultima_Barra.date().addDays(-1 + j), QTime(0, 0), Qt::UTC);
+    return SpostaMinuti(Ultima_Barra, qint64(j) * PassoMinuti(grado));
 }
 
 // The stored columns of a used line row running from bar time `inizio` to `fine`.

@@ -1,5 +1,6 @@
 #include "CartellaTemporanea.h"
 #include "GuastoScrittura.h"
+#include "OrologioProva.h"
 #include "SlotGraficoProva.h"
 
 #include "Stato.h"
@@ -186,7 +187,7 @@ private slots:
         if (passo >= 0)
             guasto.emplace(PassoScrittura(passo));
         const ciclo::EsitoImmagine e = ciclo::Salva_Immagine_Grafico(
-            stato->shell, stato->cicli, controlli, 0, QDateTime::currentDateTime(), [&](const QString &) { return file; });
+            stato->shell, stato->cicli, controlli, 0, prova::Adesso_Prova(), [&](const QString &) { return file; });
         QVERIFY(!e.scritto);
         QCOMPARE(e.file, ciclo::Nome_Con_Estensione(file));
         QVERIFY2(e.errore.contains(QDir::toNativeSeparators(e.file)) && e.errore.contains(motivo), qPrintable(e.errore));

@@ -3,6 +3,8 @@
 // Small SQLite history databases for the market tests: the four tables with
 // DATA ddmmyy, ORA hhmm, CHIUSURA, VOLUME as texts, newest bar first.
 
+#include "OrologioProva.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -36,8 +38,9 @@ bool ScriviDatabase(const QString &percorso, const QDateTime &ultimo, std::array
             q.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(QLatin1String(TabelleProva[size_t(k)])));
             const int n = BarreProva[size_t(k)] - mancanti[size_t(k)];
             for (int r = 1; ok && r <= n; ++r) {
-                QDateTime t = PassiMinuti[size_t(k)] ? ultimo.addSecs(-qint64(r - 1) * 60 * PassiMinuti[size_t(k)])
-                                                     : QDateTime(ultimo.date().addDays(-(r - 1)), QTime(0, 0));
+                const QDateTime t = PassiMinuti[size_t(k)]
+                                        ? SpostaMinuti(ultimo, -qint64(r - 1) * PassiMinuti[size_t(k)])
+                                        : QDateTime(ultimo.date().addDays(-(r - 1)), QTime(0, 0), Qt::UTC);
                 QString data = t.toString(QStringLiteral("ddMMyy"));
                 QString ora = t.toString(QStringLiteral("hhmm"));
                 QString chiusura = QString::number(1000.0 + k * 100 + (r % 97) * 0.25);

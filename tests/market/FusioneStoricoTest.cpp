@@ -6,6 +6,7 @@
 
 #include "CartellaTemporanea.h"
 #include "Confronto.h"
+#include "OrologioProva.h"
 
 #include <QtTest>
 #include <limits>
@@ -25,7 +26,7 @@ void Riempi(StatoMercato &m, int k, const QDateTime &ultimo)
             b.data = ultimo.date().addDays(-(r - 1));
             b.minuti = 0;
         } else {
-            const QDateTime t = ultimo.addSecs(-qint64(r - 1) * 60 * passo[k]);
+            const QDateTime t = prova::SpostaMinuti(ultimo, -qint64(r - 1) * passo[k]);
             b.data = t.date();
             b.minuti = t.time().hour() * 60 + t.time().minute();
         }

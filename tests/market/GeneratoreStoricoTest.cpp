@@ -1,4 +1,5 @@
 #include "CartellaTemporanea.h"
+#include "OrologioProva.h"
 
 #include "archive/TabSottostanti.h"
 #include "simulatore/GeneratoreStorico.h"
@@ -235,6 +236,17 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 1);
         QVERIFY(p.readAllStandardError().contains("S5M_6.dat"));
+
+        // Without --fine the newest day is the weekday up to yesterday of the "now" the test
+        // names: on a Monday, the Friday before.
+        const prova::AdessoTemporaneo lunedi(QDateTime(QDate(2030, 6, 10), QTime(7, 0)));
+        p.start(programma, {QStringLiteral("--sottostante"), QStringLiteral("6"), QStringLiteral("--solo-file"),
+                            QStringLiteral("--cartella"), cartella.percorso()});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const auto fino = storico::LeggiSetStorico(6, m.Tabella_Chiave);
+        QVERIFY(fino);
+        QCOMPARE(fino->s1D.barra(1).data, QDate(2030, 6, 7));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "DatabaseProva.h"
 #include "DiscoProva.h"
 #include "InterfacceVuote.h"
+#include "OrologioProva.h"
 
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -173,7 +174,7 @@ void RiempiSerie(StatoMercato &m, const std::array<QDateTime, 5> &ultimi)
     for (int k = 1; k <= 4; ++k) {
         SerieStorico &h = fusione::Serie(m, k);
         for (int r = 1; r <= h.capacita(); ++r) {
-            const QDateTime t = Muro(ultimi[size_t(k)].date(), ultimi[size_t(k)].time()).addSecs(-qint64(r - 1) * 60 * passo[k]);
+            const QDateTime t = prova::SpostaMinuti(ultimi[size_t(k)], -qint64(r - 1) * passo[k]);
             h.barra(r) = {t.date(), t.time().hour() * 60 + t.time().minute(), 100.0 + r % 17, double(r % 5)};
         }
     }
@@ -361,7 +362,7 @@ private slots:
         std::optional<CartellaTemporanea> propria;
         std::optional<VariabileTemporanea> odbc;
         QDateTime ultimo = Ultimo;
-        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(QDateTime()); });
+        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(prova::Adesso_Prova()); });
         if (orologio.isValid()) {
             propria.emplace();
             ultimo = QDateTime(QDate(2026, 12, 11), QTime(17, 25));
@@ -1430,7 +1431,7 @@ private slots:
         qputenv("TZ", "Europe/Rome");
         tzset();
         const auto fine = qScopeGuard([&] {
-            dataora::Imposta_Orologio(QDateTime());
+            dataora::Imposta_Orologio(prova::Adesso_Prova());
             if (zonaPrima)
                 qputenv("TZ", *zonaPrima);
             else

@@ -1,3 +1,4 @@
+#include "OrologioProva.h"
 #include "CartellaTemporanea.h"
 
 #include "archive/TabSottostanti.h"
@@ -295,7 +296,7 @@ private slots:
     void tempoDiScrittura()
     {
         QFETCH(bool, scrittore);
-        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(QDateTime()); });
+        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(prova::Adesso_Prova()); });
         CartellaTemporanea cartella;
         scriviSet(1);
         const QDateTime futuro(QDate(2040, 3, 1), QTime(12, 0), Qt::UTC);

@@ -1,4 +1,5 @@
 #include "Confronto.h"
+#include "OrologioProva.h"
 #include "platform/Codec1252.h"
 #include "platform/DataOra.h"
 #include "platform/VbRuntime.h"
@@ -162,7 +163,7 @@ private slots:
         QFETCH(int, orologio);
         QFETCH(QList<int>, detti);
         QFETCH(int, anno);
-        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(QDateTime()); });
+        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(prova::Adesso_Prova()); });
         dataora::Imposta_Orologio(QDateTime(QDate(orologio, 6, 15), QTime(10, 0)));
         for (int a : detti)
             dataora::Annota_Anno_Dei_Dati(a);
@@ -180,6 +181,22 @@ private slots:
                 continue;
             QCOMPARE(dataora::AnnoDaDueCifre(yy, 2026), yy < 30 ? 2000 + yy : 1900 + yy);
         }
+    }
+
+    // "Now" is the instant set, running on from it: across New Year's midnight today and
+    // the two-digit years' window move with it.
+    void orologioImpostato()
+    {
+        const QDateTime sera(QDate(2026, 12, 31), QTime(23, 0));
+        prova::AdessoTemporaneo adesso(sera);
+        QVERIFY(dataora::Adesso() >= sera && dataora::Adesso() < sera.addSecs(60));
+        QCOMPARE(dataora::Oggi(), QDate(2026, 12, 31));
+        QCOMPARE(dataora::AnnoDaDueCifre(47), 1947);
+        prova::AdessoTemporaneo mezzanotte(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 900)));
+        QTRY_COMPARE_WITH_TIMEOUT(dataora::Oggi(), QDate(2027, 1, 1), 5000);
+        QCOMPARE(dataora::AnnoCorrente(), 2027);
+        QCOMPARE(dataora::AnnoDaDueCifre(47), 2047);
+        QCOMPARE(*dataora::LeggiData("03/04/47", "DD/MM/YY"), QDate(2047, 4, 3));
     }
 
     void date()

@@ -6,6 +6,7 @@
 #include "archive/StatoArchivio.h"
 #include "archive/TabSottostanti.h"
 #include "simulatore/GeneratoreStorico.h"
+#include "simulatore/PuntiProvaAmbiente.h"
 #include "market/StoricoLocale.h"
 
 #include <QCommandLineParser>
@@ -45,6 +46,9 @@ int stampa(int sottostante, const QStringList &timeframes, int righe)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Without --fine the newest day follows "now", which a test names.
+    if (!PuntiProvaAmbiente::Adesso_Da_Ambiente())
+        return 2;
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Genera lo storico di un sottostante (file locali e database)."));
     parser.addHelpOption();

@@ -8,6 +8,7 @@
 //   chat <text> | messaggio <text> | avviso <flag> <text> | chiusura <flag> <text>
 //   sospendi | riprendi | ritmo <ticks a second> | esci
 
+#include "simulatore/PuntiProvaAmbiente.h"
 #include "simulatore/ServerQuotazioni.h"
 #include "platform/Percorsi.h"
 
@@ -22,6 +23,9 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // A database without bars starts the clock today, which a test names.
+    if (!PuntiProvaAmbiente::Adesso_Da_Ambiente())
+        return 2;
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption porta(QStringLiteral("porta"), QStringLiteral("TCP port (0: any free port)"), QStringLiteral("N"),

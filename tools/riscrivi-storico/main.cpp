@@ -7,6 +7,7 @@
 //   riscrivi-storico VECCHIO NUOVO DESTINAZIONE [VOLTE] [--pausa-al-file K]   (VOLTE 0 or absent: for ever)
 
 #include "market/ScrittoreStorico.h"
+#include "simulatore/PuntiProvaAmbiente.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -38,6 +39,9 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Two-digit years are read and written round the year of "now", which a test names.
+    if (!PuntiProvaAmbiente::Adesso_Da_Ambiente())
+        return 2;
     QStringList a = QCoreApplication::arguments();
     long pausa = 0;
     const qsizetype opzione = a.indexOf(QStringLiteral("--pausa-al-file"));

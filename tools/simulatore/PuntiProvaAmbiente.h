@@ -6,10 +6,15 @@
 //                                       ends with status 86 at that step of a repair, as a crash would;
 //   WAVELORE_PROVA_RITARDO_BLOCCO       milliseconds between opening the single-copy lock's
 //                                       folder or file and locking it;
-//   WAVELORE_PROVA_SENZA_CARATTERI      set: the program's face is sought where there is none.
-// The shipped program never reads them: only tools/wavelore-prova and the tests set these points.
+//   WAVELORE_PROVA_SENZA_CARATTERI      set: the program's face is sought where there is none;
+//   WAVELORE_PROVA_ADESSO               an ISO 8601 instant ("2026-12-16T11:00:00.000Z"): the
+//                                       program's "now" at its start, from which its clock runs on.
+// The shipped program never reads them: tools/wavelore-prova reads them all, the other tools and
+// the tests "now".
 
 #include "platform/PuntiProva.h"
+
+#include <QDateTime>
 
 class PuntiProvaAmbiente : public PuntiProva {
 public:
@@ -18,6 +23,13 @@ public:
     int Passo_Scrittura(PassoScrittura) override { return 0; }
     void Prima_Del_Blocco() override;
     bool Senza_Caratteri() override { return m_senzaCaratteri; }
+
+    // "Now" from WAVELORE_PROVA_ADESSO when it is set, else `altrimenti` when given; either way
+    // also named to the programs started from here on. False, said on standard error, when the
+    // variable names no instant.
+    static bool Adesso_Da_Ambiente(const QDateTime &altrimenti = QDateTime());
+    // "Now" for this program and for those it starts from here on.
+    static void Imposta_Adesso(const QDateTime &adesso);
 
     // Status of a process ended at a step of a repair.
     static constexpr int Codice_Arresto = 86;

@@ -1,4 +1,4 @@
-// The program as shipped, with the test points its environment names
+// The program as shipped, with the test points and the "now" its environment names
 // (simulatore/PuntiProvaAmbiente.h): the tests that start a whole program with a point set
 // start this one. Never shipped.
 
@@ -7,6 +7,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (!PuntiProvaAmbiente::Adesso_Da_Ambiente())
+        return 2;
     static PuntiProvaAmbiente punti;
     punti_prova::Imposta(&punti);
     return wavelore::Avvia(argc, argv);

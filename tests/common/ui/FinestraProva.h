@@ -42,7 +42,8 @@ QString TestoRettangolo(const QRectF &r);
 void SalvaImmagine(QWidget *w, const QString &nome);
 
 // Writes the generated local history files of one underlying (seeded by its
-// number) into the current program folder.
+// number) into the current program folder, ending on the weekday up to yesterday
+// of "now" (prova::Adesso_Prova unless the test set another).
 bool GeneraStoricoLocale(int sottostante);
 
 // The window's questions and messages recorded instead of shown: the failures, the

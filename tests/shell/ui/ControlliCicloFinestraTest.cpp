@@ -5,6 +5,7 @@
 // Every kind of save the window makes, refused by the archive, is told once and
 // keeps the value chosen, which reaches the file once it takes writes again.
 
+#include "OrologioProva.h"
 #include "ArchivioProva.h"
 #include "DiscoProva.h"
 #include "FinestraProva.h"
@@ -1053,7 +1054,7 @@ private slots:
         QFETCH(int, giorni);
         const struct Ripristino {
             QLocale locale;
-            ~Ripristino() { QLocale::setDefault(locale); dataora::Imposta_Orologio({}); }
+            ~Ripristino() { QLocale::setDefault(locale); dataora::Imposta_Orologio(prova::Adesso_Prova()); }
         } ripristino;
         const auto avvio = [](const QDate &oggi, bool u) {
             dataora::Imposta_Orologio(QDateTime(oggi, QTime(9, 0)));

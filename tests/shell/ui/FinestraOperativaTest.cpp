@@ -3,6 +3,7 @@
 // the final state of the loading; a server that never sends the history ends in
 // the failure path.
 
+#include "OrologioProva.h"
 #include "ArchivioProva.h"
 #include "CartellaTemporanea.h"
 #include "DiscoProva.h"
@@ -763,7 +764,7 @@ private slots:
     // their century.
     void offline_con_l_orologio_indietro()
     {
-        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(QDateTime()); });
+        const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(prova::Adesso_Prova()); });
         dataora::Imposta_Orologio(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
         FinestraProva prova(QList<int>{2});
         for (const QString &tf : storico::Timeframes()) {

@@ -1,9 +1,11 @@
-// The chart navigation in the working window after an OFFLINE start: moving a
-// panel's cycle-position scroll bar by keyboard moves the cycle start, saves it
-// and keeps a line on its bar; the layouts' own writes to the bars do nothing;
-// the vertical bar's arrows, keys and wheel move its thumb the way they point.
+// The chart navigation in the working window after an OFFLINE start: the cycle start a
+// first start gives on each kind of day; moving a panel's cycle-position scroll bar by
+// keyboard moves the cycle start, saves it and keeps a line on its bar; the layouts' own
+// writes to the bars do nothing; the vertical bar's arrows, keys and wheel move its thumb
+// the way they point.
 
 #include "FinestraProva.h"
+#include "OrologioProva.h"
 #include "Stato.h"
 #include "archive/ParametriCicli.h"
 #include "archive/TabSottostanti.h"
@@ -109,6 +111,43 @@ private slots:
         QVERIFY2((dopo - 50) * verso > 0, qPrintable(QString::number(dopo)));
         const int cursore = Parte(barra, QStyle::SC_ScrollBarSlider).top();
         QVERIFY2((prima - cursore) * verso > 0, qPrintable(QStringLiteral("%1 -> %2").arg(prima).arg(cursore)));
+    }
+
+    // A first start puts each degree's cycle start yesterday at 10:00, or 10 bars back when
+    // yesterday had no session; the history it loads ends on the weekday up to yesterday.
+    void inizio_predefinito_data()
+    {
+        QTest::addColumn<QDateTime>("adesso");
+        QTest::addColumn<QDate>("ultimo");  // the newest day of the history
+        QTest::addColumn<bool>("ieri");     // whether yesterday had a session
+        QTest::newRow("mercoledì") << QDateTime(QDate(2026, 12, 16), QTime(12, 0)) << QDate(2026, 12, 15) << true;
+        QTest::newRow("sabato") << QDateTime(QDate(2026, 12, 12), QTime(12, 0)) << QDate(2026, 12, 11) << true;
+        QTest::newRow("domenica") << QDateTime(QDate(2026, 12, 13), QTime(12, 0)) << QDate(2026, 12, 11) << false;
+        QTest::newRow("lunedì prima dell'apertura")
+            << QDateTime(QDate(2026, 12, 14), QTime(7, 0)) << QDate(2026, 12, 11) << false;
+        QTest::newRow("capodanno dopo mezzanotte")
+            << QDateTime(QDate(2027, 1, 1), QTime(0, 0, 30)) << QDate(2026, 12, 31) << true;
+    }
+    void inizio_predefinito()
+    {
+        QFETCH(QDateTime, adesso);
+        QFETCH(QDate, ultimo);
+        QFETCH(bool, ieri);
+        const prova::AdessoTemporaneo giorno(adesso);
+        FinestraProva prova({2});
+        QVERIFY(prova.AvviaOffline());
+        const Stato &s = prova.S();
+        QCOMPARE(s.mercato.Storico_1D.barra(1).data, ultimo);
+        for (const int d : {0, 4, 6, 10}) {  // one degree of each timeframe
+            const auto g = size_t(d);
+            if (!ieri) {
+                QCOMPARE(s.cicli.Barre_Ciclo[g], 10);
+                continue;
+            }
+            QCOMPARE(s.cicli.Data_Inizio_Ciclo[g], adesso.date().addDays(-1));
+            if (d > 3)
+                QCOMPARE(s.cicli.Ora_Inizio_Ciclo[g], 10 * 60);
+        }
     }
 
     void scorrimento_sposta_inizio_ciclo()

@@ -106,6 +106,10 @@ private slots:
         const QStringList &testi = avvisi.testi;
         const QByteArray sistema = QFile::encodeName(a.cartella->sistema());
         const auto scrivibile = qScopeGuard([&] { ::chmod(sistema.constData(), 0700); });
+        // Each merge saves every degree's cycle start, and SQLite leaves a row rewritten as it was
+        // untouched, read-only folder or not: the archive's save fails only because the 5-minute
+        // degrees' start, from yesterday at 10:00, lies at their cap and moves with each new bar.
+        // After a day without a session every start is 10 bars back and stays put as bars come.
         avvisi.durante = [&] {
             // Open: merges go on, and both kinds of save fail while it is.
             const int fuse = sessione->Fusioni_Eseguite();
