@@ -10,7 +10,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <QPainterPath>
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +28,45 @@ QColor colore(std::optional<ColoreWin> c, const QColor &predefinito)
 QColor colore(ColoreWin c, const QColor &predefinito)
 {
     return colore(std::optional<ColoreWin>(c), predefinito);
+}
+
+// The letters in the background colour, spread 2 pixels round: drawn once per
+// text, font and colour, as a quote repaints the same captions on every tick.
+struct Bordo {
+    QImage immagine;
+    QPointF daBase;  // the image's corner from the text's baseline origin
+    void disegna(QPainter &p, QPointF base) const { p.drawImage(base + daBase, immagine); }
+};
+
+const Bordo &bordo(const QPainter &p, const QFont &f, const QString &testo, const QColor &sfondo)
+{
+    thread_local QHash<QString, Bordo> fatti;
+    const qreal scala = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QString chiave = f.key() + QLatin1Char('\x1f') + QString::number(sfondo.rgba()) + QLatin1Char('\x1f') +
+                           QString::number(scala) + QLatin1Char('\x1f') + testo;
+    auto it = fatti.constFind(chiave);
+    if (it != fatti.constEnd())
+        return *it;
+    if (fatti.size() > 256)
+        fatti.clear();
+    constexpr int raggio = 2;
+    const QRectF lettere = QFontMetricsF(f).boundingRect(testo);
+    const QRectF area = lettere.adjusted(-raggio - 1, -raggio - 1, raggio + 1, raggio + 1);
+    Bordo b;
+    b.daBase = QPointF(std::floor(area.left()), std::floor(area.top()));
+    const QSize lato(int(std::ceil(area.right()) - b.daBase.x()), int(std::ceil(area.bottom()) - b.daBase.y()));
+    b.immagine = QImage(lato * scala, QImage::Format_ARGB32_Premultiplied);
+    b.immagine.setDevicePixelRatio(scala);
+    b.immagine.fill(Qt::transparent);
+    {
+        QPainter q(&b.immagine);
+        q.setFont(f);
+        q.setPen(sfondo);
+        for (int dy = -raggio; dy <= raggio; ++dy)
+            for (int dx = -raggio; dx <= raggio; ++dx)
+                q.drawText(QPointF(dx, dy) - b.daBase, testo);
+    }
+    return *fatti.insert(chiave, std::move(b));
 }
 
 void scrivi(QPainter &p, const Etichetta &e, double ascesa)
@@ -122,10 +161,8 @@ void Pittore::testo(const TestoGrafico &t, const Etichetta &e)
     const double ascesa = QFontMetricsF(f).ascent();
     if (t.modo == 2) {
         // A caption: the lines beneath stop short of its letters, whatever their colour.
-        QPainterPath sagoma;
         for (const RigaEtichetta &r : e.righe)
-            sagoma.addText(r.origine + QPointF(0, ascesa), f, r.testo);
-        p.strokePath(sagoma, QPen(m_sfondo, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            bordo(p, f, r.testo, m_sfondo).disegna(p, r.origine + QPointF(0, ascesa));
     }
     p.setPen(colore(t.colore, m_predefinito));
     scrivi(p, e, ascesa);
