@@ -216,9 +216,13 @@ private slots:
             return t.contains(segno) ? t.size() - t.indexOf(segno) - 1 : 0;
         };
         std::vector<double> valori;
+        QRectF precedente;
         for (const render_grafico::Etichetta &e : d.etichette) {
             if (e.tipo != render_grafico::Etichetta::Tipo::Prezzo)
                 continue;
+            // Each label readable: none written over the one before.
+            QVERIFY2(!e.rettangolo.intersects(precedente), qPrintable(e.testo()));
+            precedente = e.rettangolo;
             const QString testo = e.testo();
             QCOMPARE(decimali(testo, separatore), decimali(formato, QLatin1Char('.')));
             const double valore = QString(testo).replace(separatore, QLatin1Char('.')).toDouble();

@@ -108,11 +108,18 @@ private slots:
             for (const render_grafico::RigaEtichetta &r : posti[i].righe)
                 p.drawText(r.origine + QPointF(0, p.fontMetrics().ascent()), r.testo);
             const QRect r = posti[i].rettangolo.toAlignedRect().intersected(d.piano.toRect());
+            const QColor inchiostro = schermo::ColoreWin(g.testi()[i].colore);
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x) {
                     attraversati += img[0].pixel(x, y) != img[1].pixel(x, y);
                     QVERIFY2(lettere.pixelColor(x, y) == sfondo || img[0].pixel(x, y) == img[1].pixel(x, y),
                              qPrintable(QStringLiteral("%1 (%2, %3)").arg(g.testi()[i].testo).arg(x).arg(y)));
+                    // Right round a letter, the chart's own background: no halo of another colour.
+                    if (lettere.pixelColor(x, y) != inchiostro)
+                        continue;
+                    for (const QPoint &n : {QPoint(x - 1, y), QPoint(x + 1, y), QPoint(x, y - 1), QPoint(x, y + 1)})
+                        QVERIFY2(!r.contains(n) || lettere.pixelColor(n) != sfondo || img[0].pixelColor(n) == sfondo,
+                                 qPrintable(QStringLiteral("%1 (%2, %3)").arg(g.testi()[i].testo).arg(n.x()).arg(n.y())));
                 }
         }
         QVERIFY(attraversati > 0);

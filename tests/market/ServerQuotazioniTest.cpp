@@ -165,8 +165,18 @@ private slots:
         QFETCH(double, base);
         CartellaTemporanea propria;
         QVERIFY(DatabaseConDecimali(propria.percorso(), sottostante, Ultimo, base, decimali));
-        ServerQuotazioni server(Config(propria.percorso()));
+        // Meanwhile another trader follows another market: none of its prices reach this one.
+        const int altro = sottostante == 4 ? 2 : 4;
+        QVERIFY(DatabaseConDecimali(propria.percorso(), altro, Ultimo, altro == 4 ? 131.47 : 15480, altro == 4 ? 2 : 1));
+        ServerQuotazioni::Configurazione cfg = Config(propria.percorso());
+        cfg.Utenti.insert(QStringLiteral("bruno"), {QStringLiteral("pw"), QStringLiteral("8"), QStringLiteral("Bruno"),
+                                                    QStringLiteral("Neri")});
+        ServerQuotazioni server(cfg);
         QVERIFY(server.Avvia());
+        Client b(server.Porta());
+        b.Invia(QStringLiteral("COMM11"), {QStringLiteral("bruno"), QStringLiteral("pw"), QStringLiteral("2.52")});
+        b.Invia(QStringLiteral("COMM30"), {QString::number(altro)});
+        QTRY_VERIFY(b.Conta(QStringLiteral("COMM31")) >= 1);
         Client c(server.Porta());
         const QString u = QString::number(sottostante);
         c.Invia(QStringLiteral("COMM11"), {QStringLiteral("anna"), QStringLiteral("pw"), QStringLiteral("2.52")});
@@ -208,6 +218,7 @@ private slots:
         const QDateTime fineDax = Ultimo.addSecs(40 * 60);  // a later end moves the clock on
         QVERIFY(DatabaseConDecimali(propria.percorso(), 4, Ultimo, 131.47, 2));
         QVERIFY(DatabaseConDecimali(propria.percorso(), 2, fineDax, 15480, 1));
+        QVERIFY(DatabaseConDecimali(propria.percorso(), 1, Ultimo, 22150, 0));  // nobody follows it
         ServerQuotazioni server(Config(propria.percorso()));
         QVERIFY(server.Avvia());
         Client c(server.Porta());
@@ -264,6 +275,18 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("cambio"));
         QCOMPARE(storico.value(fineDax), 15480.1);
+        // A market nobody followed traded nothing: its history ends where it did.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fermo"));
+            db.setDatabaseName(propria.percorso() + QStringLiteral("/WaveloreFtseMib.db"));
+            QVERIFY(db.open());
+            std::vector<scarico::Riga> righe;
+            QString errore;
+            QVERIFY(scarico::LeggiTabella(db, scarico::Tabelle[1], righe, &errore, 1));
+            QCOMPARE(*scarico::DataRiga(righe.at(0).Data), Ultimo.date());
+            QCOMPARE(*scarico::OraRiga(righe.at(0).Ora), Ultimo.time().hour() * 60 + Ultimo.time().minute());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fermo"));
         for (auto it = barreDax.cbegin(); it != barreDax.cend(); ++it)
             QCOMPARE(storico.value(it.key(), -1), it.value());
     }
