@@ -623,7 +623,7 @@ private slots:
         MessaggiCatturati messaggi;
         const auto ripristina = qScopeGuard([] { sincronie::Imposta_Ritardo(0); });
         std::optional<ConnessioneProva> altro;
-        QByteArray inCoda;
+        QList<QByteArray> inCoda;  // each timeframe's file as queued
         if (attesa == Disco_Lento) {
             // The trader's sub-cycles of market 5, still being written when the change reads.
             sincronie::Imposta_Ritardo(3000);
@@ -648,7 +648,11 @@ private slots:
             storici.Imposta_Disco(disco);
             for (const QString &tf : storico::Timeframes())
                 QVERIFY(storici.Salva(stato().mercato, 5, tf, ScrittoreStorico::Tempo_Reale).ok);
-            QVERIFY(storico::Contenuto_Storico(stato().mercato, 5, QStringLiteral("5M"), inCoda).ok);
+            for (const QString &tf : storico::Timeframes()) {
+                QByteArray contenuto;
+                QVERIFY(storico::Contenuto_Storico(stato().mercato, 5, tf, contenuto).ok);
+                inCoda << contenuto;
+            }
             if (attesa == Storici_Falliti) {
                 QTRY_VERIFY(storici.In_Sospeso() == 0 && std::size_t(storici.Da_Scrivere().size()) == storico::Timeframes().size());
                 disco->guasto = false;
@@ -686,9 +690,13 @@ private slots:
         const auto &slot = stato().cicli.Conf_Grafici;
         QVERIFY(std::any_of(slot.begin(), slot.end(), [](const SlotGrafico &g) { return g.in_uso; }));
         if (attesa == Storici_In_Coda || attesa == Storici_Falliti) {
-            QByteArray letto;
-            QVERIFY(storico::Contenuto_Storico(stato().mercato, 5, QStringLiteral("5M"), letto).ok);
-            QVERIFY(letto == inCoda);
+            QList<QByteArray> letti;
+            for (const QString &tf : storico::Timeframes()) {
+                QByteArray letto;
+                QVERIFY(storico::Contenuto_Storico(stato().mercato, 5, tf, letto).ok);
+                letti << letto;
+            }
+            QVERIFY(letti == inCoda);
         }
         scrittore.Attendi();
         QCOMPARE(ValoreArchivio(archivio::FileArchivio::Sistema3, QStringLiteral("TABAVV"), QStringLiteral("C1"), 1),
