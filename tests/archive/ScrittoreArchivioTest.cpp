@@ -94,6 +94,9 @@ private slots:
                 s().cicli.Durata[0] = 320;
                 QVERIFY(ciclo::Salva_Parametro(s().shell, s().archivio, s().cicli, Codice_Modifica::Durata, 0));
             }
+            // A later write of another file goes past them: once it is on disk, they still wait.
+            scrittore.Accoda({{FileArchivio::Sistema2, QStringLiteral("TAB0"), 1, {{QStringLiteral("C1"), QStringLiteral("1")}}}});
+            scrittore.Attendi_File(QStringLiteral("Sistema2.dat"));
             QCOMPARE(scrittore.In_Sospeso(), 3);
             // What the loading reads is the newest, before anything is written.
             const auto righe = *lettura.LeggiTabella(QStringLiteral("TAB0"));
@@ -104,7 +107,7 @@ private slots:
         QCOMPARE(tab0(QStringLiteral("C2")), salvataggio ? QStringLiteral("320") : QStringLiteral("300"));
         QCOMPARE(tab0(QStringLiteral("C12")), QStringLiteral("04/03/25"));
         QCOMPARE(tab0(QStringLiteral("C13")), QStringLiteral("10:15"));
-        QCOMPARE(scrittore.Scritti(), quint64(3));
+        QCOMPARE(scrittore.Scritti(), quint64(4));
     }
 
     // A loading reads the values the writer keeps after a failure, not the old ones the

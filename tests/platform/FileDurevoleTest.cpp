@@ -55,6 +55,8 @@ private slots:
             << "senza_cartella" << nessuno << 0 << "la cartella {cartella}/manca non esiste" << "nessuno";
         QTest::newRow("the disk takes only part of it")
             << "limite" << nessuno << 0 << "il file supera la dimensione consentita" << "vecchio";
+        QTest::newRow("the disk fills in the second half")
+            << "limite_dopo_meta" << nessuno << 0 << "il file supera la dimensione consentita" << "vecchio";
         QTest::newRow("the sync refused by a full disk") << "" << sincronia << ENOSPC << "il disco \u00E8 pieno" << "vecchio";
         QTest::newRow("the rename refused")
             << "" << rinomina << EBUSY << "il file \u00E8 in uso da un altro programma" << "vecchio";
@@ -105,9 +107,10 @@ private slots:
         const std::size_t giaFatte = sincronie::Percorsi().size();
         rlimit limite{};
         QVERIFY(::getrlimit(RLIMIT_FSIZE, &limite) == 0);
-        if (caso == QLatin1String("limite")) {
+        if (caso.startsWith(QLatin1String("limite"))) {
             rlimit piccolo = limite;
-            piccolo.rlim_cur = 4096;
+            // Within the first half of the contents, or within the second.
+            piccolo.rlim_cur = caso == QLatin1String("limite") ? 4096 : rlim_t(nuovo.size() / 2 + 4096);
             std::signal(SIGXFSZ, SIG_IGN);
             QVERIFY(::setrlimit(RLIMIT_FSIZE, &piccolo) == 0);
         }

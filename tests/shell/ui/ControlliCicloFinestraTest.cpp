@@ -142,7 +142,7 @@ enum Salvataggio {
 // file's write lock, the setting's row missing, or the archive folder moved away.
 enum Rifiuto { Trigger, Lucchetto, Riga_Assente, Cartella_Assente };
 // What a change of market's reads meet.
-enum AttesaCambio { Disco_Lento, Altro_Programma, Storici_In_Coda, Pagina_Guasta };
+enum AttesaCambio { Disco_Lento, Altro_Programma, Storici_In_Coda, Storici_Falliti, Pagina_Guasta };
 
 }  // namespace
 
@@ -589,7 +589,7 @@ private slots:
     // write of Wavelore's own is waited for however long it takes (a commit of four 3 s
     // syncs outlasts any short bound), the window answering and the wait told, never as
     // another program's; history files still queued are waited for alike and read as
-    // queued. A read that fails stops the loading, told with its cause: nothing is loaded
+    // queued, and so are those that failed before, the disk since back. A read that fails stops the loading, told with its cause: nothing is loaded
     // from defaults, and the market stays the one chosen, not the Dax.
     void cambio_di_mercato_in_attesa_data()
     {
@@ -603,6 +603,7 @@ private slots:
             << "Impossibile leggere il sottostante corrente (Sistema3.dat): il file \u00E8 in uso da un altro programma";
         QTest::newRow("history files queued")
             << int(Storici_In_Coda) << "Lettura di S5M_5.dat in attesa del salvataggio in corso..." << "";
+        QTest::newRow("history files failed, the disk back before their next try") << int(Storici_Falliti) << "" << "";
         QTest::newRow("a page of the cycle settings gone bad")
             << int(Pagina_Guasta) << ""
             << "Impossibile leggere le impostazioni dei cicli (Sistema3.dat): il file \u00E8 danneggiato";
@@ -622,7 +623,7 @@ private slots:
         MessaggiCatturati messaggi;
         const auto ripristina = qScopeGuard([] { sincronie::Imposta_Ritardo(0); });
         std::optional<ConnessioneProva> altro;
-        QByteArray inCoda;
+        QList<QByteArray> inCoda;  // each timeframe's file as queued
         if (attesa == Disco_Lento) {
             // The trader's sub-cycles of market 5, still being written when the change reads.
             sincronie::Imposta_Ritardo(3000);
@@ -635,11 +636,27 @@ private slots:
         } else if (attesa == Pagina_Guasta) {
             QVERIFY(AzzeraPagina(archivio::FileArchivio::Sistema3, QStringLiteral("TAB7"), false));
         } else {
-            // Market 5's files rewritten with market 2's series, queued to a slow disk.
-            m_prova->form->Scrittore().Imposta_Disco(std::make_shared<DiscoProva>(1000));
+            // Market 5's files rewritten with market 2's series, queued to a slow disk, or to
+            // one that refuses them all and is back before they are tried again.
+            ScrittoreStorico &storici = m_prova->form->Scrittore();
+            const auto disco = std::make_shared<DiscoProva>(attesa == Storici_In_Coda ? 1000 : 0);
+            if (attesa == Storici_Falliti) {
+                disco->guasto = true;
+                storici.Imposta_Riprova(std::chrono::hours(1), std::chrono::hours(1));
+                storici.Trattieni_Fallimenti();  // no notice to answer
+            }
+            storici.Imposta_Disco(disco);
             for (const QString &tf : storico::Timeframes())
-                QVERIFY(m_prova->form->Scrittore().Salva(stato().mercato, 5, tf, ScrittoreStorico::Tempo_Reale).ok);
-            QVERIFY(storico::Contenuto_Storico(stato().mercato, 5, QStringLiteral("5M"), inCoda).ok);
+                QVERIFY(storici.Salva(stato().mercato, 5, tf, ScrittoreStorico::Tempo_Reale).ok);
+            for (const QString &tf : storico::Timeframes()) {
+                QByteArray contenuto;
+                QVERIFY(storico::Contenuto_Storico(stato().mercato, 5, tf, contenuto).ok);
+                inCoda << contenuto;
+            }
+            if (attesa == Storici_Falliti) {
+                QTRY_VERIFY(storici.In_Sospeso() == 0 && std::size_t(storici.Da_Scrivere().size()) == storico::Timeframes().size());
+                disco->guasto = false;
+            }
         }
         // What the window shows while the loading runs; once the slow read has gone on, the
         // rest of the loading needs no slow disk.
@@ -672,10 +689,14 @@ private slots:
             QCOMPARE(stato().cicli.Sottocicli[Grado], 4);
         const auto &slot = stato().cicli.Conf_Grafici;
         QVERIFY(std::any_of(slot.begin(), slot.end(), [](const SlotGrafico &g) { return g.in_uso; }));
-        if (attesa == Storici_In_Coda) {
-            QByteArray letto;
-            QVERIFY(storico::Contenuto_Storico(stato().mercato, 5, QStringLiteral("5M"), letto).ok);
-            QVERIFY(letto == inCoda);
+        if (attesa == Storici_In_Coda || attesa == Storici_Falliti) {
+            QList<QByteArray> letti;
+            for (const QString &tf : storico::Timeframes()) {
+                QByteArray letto;
+                QVERIFY(storico::Contenuto_Storico(stato().mercato, 5, tf, letto).ok);
+                letti << letto;
+            }
+            QVERIFY(letti == inCoda);
         }
         scrittore.Attendi();
         QCOMPARE(ValoreArchivio(archivio::FileArchivio::Sistema3, QStringLiteral("TABAVV"), QStringLiteral("C1"), 1),

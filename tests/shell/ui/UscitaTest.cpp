@@ -226,6 +226,8 @@ private slots:
             << "segnale_lettura" << int(SIGTERM) << 700 << limite << true << true << true << "" << "";
         QTest::newRow("chiusura e SI nell'attesa di una lettura")
             << "chiusura_lettura" << 0 << 700 << limite << true << true << true << "" << "";
+        QTest::newRow("SI a scrittura finita nell'attesa di una lettura")
+            << "chiusura_tarda_lettura" << 0 << 700 << limite << true << true << true << "" << "";
         QTest::newRow("chiusura, impostazione rifiutata")
             << "chiusura_rifiutata" << 0 << 0 << limite << false << true << false
             << QStringLiteral("AVVISO Wavelore \u00AE\n") + rifiutata << rifiutata;
@@ -664,6 +666,17 @@ private:
                 domanda = m;
                 QTimer::singleShot(0, m, [m] { QTest::mouseClick(m->Cmd_Si, Qt::LeftButton); });
             });
+        // Yes once the write the read waits for has ended: the writer sleeps, the batch held.
+        if (modo == "chiusura_tarda_lettura")
+            QObject::connect(&form.Messaggi(), &GestoreMessaggi::Mostrato, [this, &form](FormMsg *m) {
+                domanda = m;
+                ScrittoreArchivio &s = form.Scrittore_Archivio();
+                Quando([&s] { return !s.Scrive(QStringLiteral("Sistema3.dat")) && s.In_Sospeso() > 0; },
+                       [m = QPointer<FormMsg>(m)] {
+                           if (m)
+                               QTest::mouseClick(m->Cmd_Si, Qt::LeftButton);
+                       });
+            });
     }
 
     // Before the exit, a modal window open is the parent's cue; once it began, a window left
@@ -803,7 +816,7 @@ private:
         if (modo.endsWith("_ripresa"))
             disco->guasto = false;
         Riga("PRONTO");
-        if (modo == "chiusura_doppia" || modo == "chiusura_lettura")
+        if (modo == "chiusura_doppia" || modo == "chiusura_lettura" || modo == "chiusura_tarda_lettura")
             form.close();
         else if (modo.startsWith("chiusura"))
             form.Chiudi_Programma();
