@@ -35,37 +35,63 @@ QColor colore(ColoreWin c, const QColor &predefinito)
 struct Bordo {
     QImage immagine;
     QPointF daBase;  // the image's corner from the text's baseline origin
+    quint64 uso = 0;
     void disegna(QPainter &p, QPointF base) const { p.drawImage(base + daBase, immagine); }
 };
 
 const Bordo &bordo(const QPainter &p, const QFont &f, const QString &testo, const QColor &sfondo)
 {
+    // A few more than four charts' captions: a text that changes with each bar (the time
+    // since the cycle began) takes the place of the one seen longest ago, so the memory
+    // stays flat however long the session runs.
+    constexpr qsizetype Tenuti = 32;
     thread_local QHash<QString, Bordo> fatti;
+    thread_local quint64 orologio = 0;
     const qreal scala = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QString chiave = f.key() + QLatin1Char('\x1f') + QString::number(sfondo.rgba()) + QLatin1Char('\x1f') +
                            QString::number(scala) + QLatin1Char('\x1f') + testo;
-    auto it = fatti.constFind(chiave);
-    if (it != fatti.constEnd())
+    auto it = fatti.find(chiave);
+    if (it != fatti.end()) {
+        it->uso = ++orologio;
         return *it;
-    if (fatti.size() > 256)
-        fatti.clear();
+    }
+    if (fatti.size() >= Tenuti)
+        fatti.erase(std::min_element(fatti.begin(), fatti.end(),
+                                     [](const Bordo &a, const Bordo &b) { return a.uso < b.uso; }));
     constexpr int raggio = 2;
     const QRectF lettere = QFontMetricsF(f).boundingRect(testo);
     const QRectF area = lettere.adjusted(-raggio - 1, -raggio - 1, raggio + 1, raggio + 1);
     Bordo b;
     b.daBase = QPointF(std::floor(area.left()), std::floor(area.top()));
     const QSize lato(int(std::ceil(area.right()) - b.daBase.x()), int(std::ceil(area.bottom()) - b.daBase.y()));
-    b.immagine = QImage(lato * scala, QImage::Format_ARGB32_Premultiplied);
-    b.immagine.setDevicePixelRatio(scala);
-    b.immagine.fill(Qt::transparent);
+    // The letters once, then spread along the rows and along the columns: a handful of
+    // copies where drawing the text at every offset made a change of scheme slow.
+    const auto vuota = [&] {
+        QImage i(lato * scala, QImage::Format_ARGB32_Premultiplied);
+        i.setDevicePixelRatio(scala);
+        i.fill(Qt::transparent);
+        return i;
+    };
+    QImage lettereSole = vuota();
     {
-        QPainter q(&b.immagine);
+        QPainter q(&lettereSole);
         q.setFont(f);
         q.setPen(sfondo);
-        for (int dy = -raggio; dy <= raggio; ++dy)
-            for (int dx = -raggio; dx <= raggio; ++dx)
-                q.drawText(QPointF(dx, dy) - b.daBase, testo);
+        q.drawText(-b.daBase, testo);
     }
+    QImage righe = vuota();
+    {
+        QPainter q(&righe);
+        for (int dx = -raggio; dx <= raggio; ++dx)
+            q.drawImage(QPointF(dx, 0), lettereSole);
+    }
+    b.immagine = vuota();
+    {
+        QPainter q(&b.immagine);
+        for (int dy = -raggio; dy <= raggio; ++dy)
+            q.drawImage(QPointF(0, dy), righe);
+    }
+    b.uso = ++orologio;
     return *fatti.insert(chiave, std::move(b));
 }
 
