@@ -8,6 +8,7 @@
 
 #include "Stato.h"
 #include "archive/CreaArchivi.h"
+#include "chart/BordiTesti.h"
 #include "cycle/BarreGrafico.h"
 #include "cycle/Battleplan.h"
 #include "cycle/ModelloCiclo.h"
@@ -38,7 +39,7 @@ public:
             return;
         finestra::Disegna_Grafico(stato, controlli, grafico, grado);
         QPainter p(&immagine);
-        render_grafico::Disegna(controlli.grafico, p, QRectF(immagine.rect()));
+        render_grafico::Disegna(controlli.grafico, p, QRectF(immagine.rect()), nullptr, &bordi);
         ++disegni;
     }
     void Aggiorna_Etichette_Gradi() override {}
@@ -53,6 +54,7 @@ public:
     Stato &stato;
     ControlliBench controlli;
     QImage immagine;
+    BordiTesti bordi;  // kept from one painting to the next, as the chart's window keeps them
     int disegni = 0;
     bool disegna = true;
 };

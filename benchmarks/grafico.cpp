@@ -7,6 +7,7 @@
 #include "GraficoBench.h"
 
 #include "Stato.h"
+#include "chart/BordiTesti.h"
 #include "chart/ModelloGrafico.h"
 #include "chart/RenderGrafico.h"
 #include "cycle/Battleplan.h"
@@ -88,6 +89,7 @@ void misura(const QString &nome, int grado, double durata, double scostamento, Q
     controlli.y.Imposta_Max(1);
     controlli.y.Imposta_Valore(50);
     QImage immagine(dimensione, QImage::Format_RGB32);
+    BordiTesti bordi;  // kept from one painting to the next, as the chart's window keeps them
     const Valori valori(int(durata + scostamento));
     size_t punti = 0;
     MisuraMediana(nome + QStringLiteral("_costruzione"), [&] {
@@ -96,13 +98,13 @@ void misura(const QString &nome, int grado, double durata, double scostamento, Q
     });
     MisuraMediana(nome + QStringLiteral("_pittura"), [&] {
         QPainter p(&immagine);
-        render_grafico::Disegna(controlli.grafico, p, QRectF(immagine.rect()));
+        render_grafico::Disegna(controlli.grafico, p, QRectF(immagine.rect()), nullptr, &bordi);
     });
     MisuraMediana(nome, [&] {
         finestra::Disegna_Grafico(*stato, controlli, 0, grado);
         indicatori(controlli.grafico, valori, int(durata + scostamento));
         QPainter p(&immagine);
-        render_grafico::Disegna(controlli.grafico, p, QRectF(immagine.rect()));
+        render_grafico::Disegna(controlli.grafico, p, QRectF(immagine.rect()), nullptr, &bordi);
         punti = 0;
         for (const SerieGrafico &s : controlli.grafico.serie())
             punti += s.punti.size();

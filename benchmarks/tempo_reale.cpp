@@ -7,6 +7,7 @@
 #include "InterfacceVuote.h"
 
 #include "Stato.h"
+#include "chart/BordiTesti.h"
 #include "chart/ModelloGrafico.h"
 #include "chart/RenderGrafico.h"
 #include "cycle/Battleplan.h"
@@ -72,12 +73,13 @@ int main(int argc, char **argv)
         Stato &stato;
         QuattroSlot &controlli;
         QImage &immagine;
+        std::array<BordiTesti, 4> bordi;  // each chart keeps its own, as its window does
         Ridisegno(Stato &s, QuattroSlot &c, QImage &i) : stato(s), controlli(c), immagine(i) {}
         void Disegna_Grafico(int s, int g) override
         {
             finestra::Disegna_Grafico(stato, controlli, s, g);
             QPainter p(&immagine);
-            render_grafico::Disegna(controlli.grafici[size_t(s)], p, QRectF(immagine.rect()));
+            render_grafico::Disegna(controlli.grafici[size_t(s)], p, QRectF(immagine.rect()), nullptr, &bordi[size_t(s)]);
         }
     } a(*stato, controlli, immagine);
     int tick = 0;

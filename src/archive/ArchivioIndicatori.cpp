@@ -64,13 +64,38 @@ int Colonna_Chiave(int k)
     return 0;
 }
 
+namespace {
+
+// Why a table of Sistema2 gave no rows. A file held by another program shows no tables
+// either, and is not missing one.
+QString causaTabella(ConnessioneInAttesa &conn, int grado)
+{
+    if (conn.Occupata() || conn.TabellaEsiste(Tabella(grado)))
+        return conn.Errore();
+    return QStringLiteral("Tabella %1 mancante in Sistema2.dat").arg(Tabella(grado));
+}
+
+// A degree's row of one underlying: the two user periods as Periodo reads them, every
+// other column a switch.
+void caricaRiga(const Riga &riga, StatoArchivio &archivio, int u, int grado)
+{
+    for (int n = 1; n <= 23; ++n) {
+        const auto it = riga.find(QStringLiteral("C%1").arg(n));
+        const QString valore = it == riga.end() ? QString() : it->second;
+        archivio.Tab_Indicatori[size_t(u)][size_t(n - 1)][size_t(grado + 1)] =
+            (n == 7 || n == 8) ? Periodo(valore) : Interruttore(valore);
+    }
+}
+
+}  // namespace
+
 bool Carica_Indicatori(StatoArchivio &archivio, QString *errore)
 {
     for (auto &u : archivio.Tab_Indicatori)
         for (auto &colonna : u)
             colonna.fill(QStringLiteral("0"));
 
-    archivio::ConnessioneInAttesa conn(archivio::FileArchivio::Sistema2);
+    ConnessioneInAttesa conn(FileArchivio::Sistema2);
     if (!conn.Aperta()) {
         if (errore)
             *errore = conn.Errore();
@@ -79,24 +104,14 @@ bool Carica_Indicatori(StatoArchivio &archivio, QString *errore)
     for (int d = 0; d <= costanti::Max_Grado; ++d) {
         const auto righe = conn.LeggiTabella(Tabella(d));
         if (!righe) {
-            // Not a table of switches all off: the loading stops on it. A file held by
-            // another program shows no tables either, and is not missing one.
+            // Not a table of switches all off: the loading stops on it.
             if (errore)
-                *errore = conn.Occupata() || conn.TabellaEsiste(Tabella(d))
-                              ? conn.Errore()
-                              : QStringLiteral("Tabella %1 mancante in Sistema2.dat").arg(Tabella(d));
+                *errore = causaTabella(conn, d);
             return false;
         }
-        for (const auto &[id, riga] : *righe) {
-            if (id < 1 || id > costanti::Num_Sottostanti)
-                continue;
-            for (int n = 1; n <= 23; ++n) {
-                const auto it = riga.find(QStringLiteral("C%1").arg(n));
-                const QString valore = it == riga.end() ? QString() : it->second;
-                archivio.Tab_Indicatori[size_t(id)][size_t(n - 1)][size_t(d + 1)] =
-                    (n == 7 || n == 8) ? Periodo(valore) : Interruttore(valore);
-            }
-        }
+        for (const auto &[id, riga] : *righe)
+            if (id >= 1 && id <= costanti::Num_Sottostanti)
+                caricaRiga(riga, archivio, id, d);
     }
     return true;
 }

@@ -16,10 +16,10 @@ namespace {
 QString col(int n) { return QStringLiteral("C%1").arg(n); }
 QString intero(int v) { return QString::number(v); }
 
-// The checks of one stored column.
-// Intervallo keeps any number within the bounds; Scelta only the whole ones (a
-// choice among options, where 1.5 means none of them).
-enum class Controllo { Intervallo, Scelta, Positivo, Data, Ora };
+// The checks of one stored column (the cycle start's two, C12 and C13, are read apart:
+// caricaInizio). Intervallo keeps any number within the bounds; Scelta only the whole
+// ones (a choice among options, where 1.5 means none of them).
+enum class Controllo { Intervallo, Scelta, Positivo };
 struct RegolaColonna {
     int colonna;    // C<n> of TAB<d>
     int posizione;  // in Tab_Cicli
@@ -39,29 +39,27 @@ constexpr RegolaColonna Regole[] = {
     {9, 19, Controllo::Scelta, 0, 1, 1},
     {10, 20, Controllo::Scelta, 0, 1, 1},
     {11, 21, Controllo::Scelta, 0, 1, 0},
-    {12, 17, Controllo::Data, 0, 0, 0},
-    {13, 18, Controllo::Ora, 0, 0, 0},
     {14, 22, Controllo::Scelta, 0, 2, 0},
     {15, 23, Controllo::Scelta, 0, 1, 0},
 };
 
-constexpr int Colonna_Ora_Inizio = 13;  // beside the start's date, C12
-const QString Ora_Predefinita = QStringLiteral("10.00.00");
+constexpr int Colonna_Data_Inizio = 12;
+constexpr int Colonna_Ora_Inizio = 13;  // beside the start's date
+constexpr int Ora_Predefinita = 10 * 60;
 
 bool accettato(const RegolaColonna &r, const QString &valore)
 {
     if (valore.trimmed().isEmpty())
         return false;
-    if (r.controllo == Controllo::Ora)
-        return dataora::LeggiOra(valore).has_value();
     const auto x = vb::LeggiNumero(valore);
     if (!x || !std::isfinite(*x))
         return false;
     switch (r.controllo) {
     case Controllo::Positivo: return *x > 0;
     case Controllo::Scelta: return *x == std::floor(*x) && *x >= r.minimo && *x <= r.massimo;
-    default: return *x >= r.minimo && *x <= r.massimo;
+    case Controllo::Intervallo: return *x >= r.minimo && *x <= r.massimo;
     }
+    return false;
 }
 
 // The date pattern a stored cycle start was written with. Its time is written beside it
@@ -76,23 +74,28 @@ QString formatoScritto(const QString &ora, const QString &formatoData)
     return ampm ? QStringLiteral("MM/DD/YY") : QStringLiteral("DD/MM/YY");
 }
 
-// The text of a stored start's date as the current pattern reads it: the stored one when
-// it reads there as the date it was written as, else the date written again, its year in
-// four digits so that no century is guessed twice. Empty when it reads in neither pattern.
-QString dataInizio(const QString &data, const QString &ora, const QString &formatoData)
+// A stored start's date as it was written: in the pattern its time tells, else as the
+// current pattern reads it (a row no run of the program wrote). None when neither reads it.
+std::optional<QDate> dataInizio(const QString &data, const QString &ora, const QString &formatoData)
 {
-    auto scritta = dataora::LeggiData(data, formatoScritto(ora, formatoData));
-    const auto corrente = dataora::LeggiData(data, formatoData);
-    if (!scritta)
-        scritta = corrente;  // a row no run of the program wrote: read as before
-    if (!scritta)
-        return {};
-    if (scritta == corrente)
-        return data;
-    QString formato = formatoData;
-    if (!formato.contains(QLatin1String("YYYY"), Qt::CaseInsensitive))
-        formato.replace(QLatin1String("YY"), QLatin1String("YYYY"), Qt::CaseInsensitive);
-    return dataora::ScriviData(*scritta, formato);
+    if (auto scritta = dataora::LeggiData(data, formatoScritto(ora, formatoData)))
+        return scritta;
+    return dataora::LeggiData(data, formatoData);
+}
+
+// The stored text of column C<colonna>, empty when the row lacks it.
+QString testo(const Riga &riga, int colonna)
+{
+    const auto v = riga.find(col(colonna));
+    return v != riga.end() ? v->second : QString();
+}
+
+// The row of underlying `u`, an empty one (every setting at its default) when the table lacks it.
+const Riga &rigaDi(const std::map<int, Riga> &righe, int u)
+{
+    static const Riga vuota;
+    const auto it = righe.find(u);
+    return it != righe.end() ? it->second : vuota;
 }
 
 // A whole number from `minimo` to `massimo`, read from stored text.
@@ -142,80 +145,81 @@ DestinazioneCodice Destinazione(Codice_Modifica codice, int indice)
     return {};  // a letter no setting has
 }
 
+namespace {
+
+// The rows of a table of Sistema3, or none with the cause in `errore`: a table that cannot
+// be read is no table of defaults, and the loading stops on it.
+std::optional<std::map<int, Riga>> leggiTabella(ConnessioneInAttesa &conn, const QString &tabella, QString *errore)
+{
+    std::optional<std::map<int, Riga>> righe = conn.LeggiTabella(tabella);
+    if (!righe && errore)
+        *errore = conn.Errore();
+    return righe;
+}
+
+// A degree's settings of one underlying into its column of Tab_Cicli, a value out of its
+// range giving way to the setting's default.
+void caricaImpostazioni(const Riga &riga, TabellaCicli &tab, int d)
+{
+    for (const RegolaColonna &r : Regole) {
+        const QString valore = testo(riga, r.colonna);
+        tab[size_t(r.posizione)][size_t(d + 1)] = accettato(r, valore) ? valore : intero(r.predefinito);
+    }
+}
+
+// A degree's cycle start of one underlying. A date or a time that does not read gives way
+// to the default, yesterday at 10:00, and so says the result.
+bool caricaInizio(const Riga &riga, InizioCiclo &inizio, const QString &formatoData, const QDate &oggi)
+{
+    const QString ora = testo(riga, Colonna_Ora_Inizio);
+    const auto data = dataInizio(testo(riga, Colonna_Data_Inizio), ora, formatoData);
+    const auto minuti = dataora::LeggiOra(ora);
+    inizio.data = data ? *data : oggi.addDays(-1);
+    inizio.minuti = minuti ? *minuti : Ora_Predefinita;
+    return !data || !minuti;
+}
+
+// An underlying's chart slots: in use only as "1"; a degree or a grid position that is no
+// whole number in range gives way to degree 5, position 0.
+void caricaSlot(const Riga &riga, TabellaCicli &tab)
+{
+    for (int j = 1; j <= costanti::Num_Slot; ++j) {
+        const auto inUso = vb::LeggiNumero(testo(riga, j));
+        tab[12][size_t(j)] = (inUso && *inUso == 1) ? QStringLiteral("1") : QStringLiteral("0");
+        const QString grado = testo(riga, j + 4);
+        tab[13][size_t(j)] = interoNelIntervallo(grado, 0, costanti::Max_Grado) ? grado : QStringLiteral("5");
+        const QString posizione = testo(riga, j + 8);
+        tab[14][size_t(j)] =
+            interoNelIntervallo(posizione, 0, costanti::Num_Slot - 1) ? posizione : QStringLiteral("0");
+    }
+}
+
+}  // namespace
+
 bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData, const QDate &oggi, QString *errore)
 {
-    const QString dataPredefinita = dataora::ScriviData(oggi.addDays(-1), formatoData);
-    auto &tab = archivio.Tab_Cicli;
-    for (auto &u : tab)
+    for (auto &u : archivio.Tab_Cicli)
         for (auto &pos : u)
             pos.fill(QString());
 
     ConnessioneInAttesa conn(FileArchivio::Sistema3);
-    static const Riga vuota;
-    // A table that cannot be read is no table of defaults: the loading stops on it.
-    const auto leggi = [&](const QString &tabella) {
-        std::optional<std::map<int, Riga>> righe = conn.LeggiTabella(tabella);
-        if (!righe && errore)
-            *errore = conn.Errore();
-        return righe;
-    };
-
     for (int d = 0; d <= costanti::Max_Grado; ++d) {
-        const std::optional<std::map<int, Riga>> letta = leggi(QStringLiteral("TAB%1").arg(d));
-        if (!letta)
+        const auto righe = leggiTabella(conn, QStringLiteral("TAB%1").arg(d), errore);
+        if (!righe)
             return false;
-        const std::map<int, Riga> &righe = *letta;
         for (int u = 1; u <= costanti::Num_Sottostanti; ++u) {
-            const auto it = righe.find(u);
-            const Riga &riga = it != righe.end() ? it->second : vuota;
-            const auto testo = [&riga](int colonna) {
-                const auto v = riga.find(col(colonna));
-                return v != riga.end() ? v->second : QString();
-            };
-            bool inizioPredefinito = false;
-            for (const RegolaColonna &r : Regole) {
-                const QString valore = testo(r.colonna);
-                QString &cella = tab[size_t(u)][size_t(r.posizione)][size_t(d + 1)];
-                if (r.controllo == Controllo::Data) {
-                    cella = dataInizio(valore, testo(Colonna_Ora_Inizio), formatoData);
-                    if (cella.isEmpty()) {
-                        cella = dataPredefinita;
-                        inizioPredefinito = true;
-                    }
-                } else if (accettato(r, valore)) {
-                    cella = valore;
-                } else if (r.controllo == Controllo::Ora) {
-                    cella = Ora_Predefinita;
-                    inizioPredefinito = true;
-                } else {
-                    cella = intero(r.predefinito);
-                }
-            }
-            archivio.Inizio_Predefinito[size_t(u)][size_t(d + 1)] = inizioPredefinito;
+            const Riga &riga = rigaDi(*righe, u);
+            caricaImpostazioni(riga, archivio.Tab_Cicli[size_t(u)], d);
+            archivio.Inizio_Predefinito[size_t(u)][size_t(d + 1)] =
+                caricaInizio(riga, archivio.Inizio_Ciclo[size_t(u)][size_t(d + 1)], formatoData, oggi);
         }
     }
 
-    const std::optional<std::map<int, Riga>> letti = leggi(QStringLiteral("TABGRAF"));
-    if (!letti)
+    const auto grafici = leggiTabella(conn, QStringLiteral("TABGRAF"), errore);
+    if (!grafici)
         return false;
-    const std::map<int, Riga> &grafici = *letti;
-    for (int u = 1; u <= costanti::Num_Sottostanti; ++u) {
-        const auto it = grafici.find(u);
-        const Riga &riga = it != grafici.end() ? it->second : vuota;
-        auto valore = [&](int n) {
-            const auto v = riga.find(col(n));
-            return v != riga.end() ? v->second : QString();
-        };
-        for (int j = 1; j <= costanti::Num_Slot; ++j) {
-            const auto inUso = vb::LeggiNumero(valore(j));
-            tab[size_t(u)][12][size_t(j)] = (inUso && *inUso == 1) ? QStringLiteral("1") : QStringLiteral("0");
-            // Degree and grid position index arrays: only whole numbers in range are kept.
-            const auto grado = interoNelIntervallo(valore(j + 4), 0, costanti::Max_Grado);
-            tab[size_t(u)][13][size_t(j)] = grado ? valore(j + 4) : QStringLiteral("5");
-            const auto posizione = interoNelIntervallo(valore(j + 8), 0, costanti::Num_Slot - 1);
-            tab[size_t(u)][14][size_t(j)] = posizione ? valore(j + 8) : QStringLiteral("0");
-        }
-    }
+    for (int u = 1; u <= costanti::Num_Sottostanti; ++u)
+        caricaSlot(rigaDi(*grafici, u), archivio.Tab_Cicli[size_t(u)]);
     return true;
 }
 

@@ -2,7 +2,8 @@
 
 // The per-degree cycle settings and the chart slots in Sistema3.dat: where each
 // letter code is written, and the loader that checks every stored value into
-// Tab_Cicli. The writer is ciclo::Salva_Parametro.
+// Tab_Cicli and reads the cycle starts into Inizio_Ciclo. The writer is
+// ciclo::Salva_Parametro.
 
 #include "platform/DataOra.h"
 
@@ -45,11 +46,12 @@ DestinazioneCodice Destinazione(Codice_Modifica codice, int indice);
 
 // Reads TAB0..TAB12 and TABGRAF of Sistema3.dat into Tab_Cicli for every
 // underlying, each value checked against its range; a missing row, an empty column
-// or a value out of range gets the setting's default. The default cycle start is
-// yesterday (relative to `oggi`) written with `formatoData`, and 10:00, and is marked in
-// Inizio_Predefinito. A stored start's date reads in the pattern it was written with
-// (which the time beside it tells) and goes into Tab_Cicli as `formatoData` reads it,
-// so a start survives a change of the regional settings.
+// or a value out of range gets the setting's default. The cycle starts go into
+// Inizio_Ciclo as dates and minutes: a stored date reads in the pattern it was written
+// with, which the time beside it tells ("AM"/"PM" only month first), so a start survives
+// a change of the regional settings; a time that does not read leaves `formatoData`.
+// A start whose date or time does not read is yesterday (relative to `oggi`) at 10:00,
+// marked in Inizio_Predefinito.
 // False, with the reason in `errore`, when the file cannot be opened or a table of it
 // read: the caller stops the loading, never going on with the defaults.
 [[nodiscard]] bool Carica_Parametri(StatoArchivio &archivio, const QString &formatoData,

@@ -2,6 +2,7 @@
 
 #include "platform/Costanti.h"
 
+#include <QDate>
 #include <QString>
 #include <QTime>
 #include <array>
@@ -18,6 +19,16 @@ struct RigaSottostante {
     int Barre_1H_Giorno = 0;   // position 15
 };
 
+// A degree's cycle start as Sistema3.dat keeps it (C12 and C13 of TAB<d>), read once into
+// values where it leaves the file.
+struct InizioCiclo {
+    QDate data;
+    int minuti = 0;  // since midnight
+};
+
+// One underlying's stored cycle settings, as read and checked: [position 1..23][degree position 1..13].
+using TabellaCicli = std::array<std::array<QString, 14>, 24>;
+
 struct StatoArchivio {
     int Sottostante_Corrente = 1;  // 1..7
     int Aspetto = 0;               // 0 dark, 1 light
@@ -29,10 +40,13 @@ struct StatoArchivio {
     std::array<RigaSottostante, costanti::Num_Sottostanti + 1> Tab_Sottostanti{};
 
     // Copies of the stored rows made at every loading, values as read and checked.
-    // Tab_Cicli[underlying 1..7][position 1..23][degree position 1..13]
-    std::array<std::array<std::array<QString, 14>, 24>, costanti::Num_Sottostanti + 1> Tab_Cicli{};
-    // [underlying 1..7][degree position 1..13]: true where the stored cycle start (its date
-    // or its time) was missing or did not read, and Tab_Cicli holds the default instead.
+    // Tab_Cicli[underlying 1..7]; positions 17 and 18, the cycle start, are Inizio_Ciclo.
+    std::array<TabellaCicli, costanti::Num_Sottostanti + 1> Tab_Cicli{};
+    // [underlying 1..7][degree position 1..13]: the stored cycle start, in the pattern it was
+    // written with, or the default where Inizio_Predefinito says so.
+    std::array<std::array<InizioCiclo, 14>, costanti::Num_Sottostanti + 1> Inizio_Ciclo{};
+    // True where the stored cycle start (its date or its time) was missing or did not read,
+    // and Inizio_Ciclo holds the default instead.
     std::array<std::array<bool, 14>, costanti::Num_Sottostanti + 1> Inizio_Predefinito{};
     // Tab_Indicatori[underlying 1..7][column 0..22][degree position 1..13]
     std::array<std::array<std::array<QString, 14>, 23>, costanti::Num_Sottostanti + 1> Tab_Indicatori{};

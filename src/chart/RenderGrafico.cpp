@@ -1,5 +1,6 @@
 #include "chart/RenderGrafico.h"
 
+#include "chart/BordiTesti.h"
 #include "chart/GeometriaSerie.h"
 #include "chart/ModelloGrafico.h"
 #include "chart/RiduzioneColonne.h"
@@ -30,71 +31,6 @@ QColor colore(ColoreWin c, const QColor &predefinito)
     return colore(std::optional<ColoreWin>(c), predefinito);
 }
 
-// The letters in the background colour, spread 2 pixels round: drawn once per
-// text, font and colour, as a quote repaints the same captions on every tick.
-struct Bordo {
-    QImage immagine;
-    QPointF daBase;  // the image's corner from the text's baseline origin
-    quint64 uso = 0;
-    void disegna(QPainter &p, QPointF base) const { p.drawImage(base + daBase, immagine); }
-};
-
-const Bordo &bordo(const QPainter &p, const QFont &f, const QString &testo, const QColor &sfondo)
-{
-    // A few more than four charts' captions: a text that changes with each bar (the time
-    // since the cycle began) takes the place of the one seen longest ago, so the memory
-    // stays flat however long the session runs.
-    constexpr qsizetype Tenuti = 32;
-    thread_local QHash<QString, Bordo> fatti;
-    thread_local quint64 orologio = 0;
-    const qreal scala = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QString chiave = f.key() + QLatin1Char('\x1f') + QString::number(sfondo.rgba()) + QLatin1Char('\x1f') +
-                           QString::number(scala) + QLatin1Char('\x1f') + testo;
-    auto it = fatti.find(chiave);
-    if (it != fatti.end()) {
-        it->uso = ++orologio;
-        return *it;
-    }
-    if (fatti.size() >= Tenuti)
-        fatti.erase(std::min_element(fatti.begin(), fatti.end(),
-                                     [](const Bordo &a, const Bordo &b) { return a.uso < b.uso; }));
-    constexpr int raggio = 2;
-    const QRectF lettere = QFontMetricsF(f).boundingRect(testo);
-    const QRectF area = lettere.adjusted(-raggio - 1, -raggio - 1, raggio + 1, raggio + 1);
-    Bordo b;
-    b.daBase = QPointF(std::floor(area.left()), std::floor(area.top()));
-    const QSize lato(int(std::ceil(area.right()) - b.daBase.x()), int(std::ceil(area.bottom()) - b.daBase.y()));
-    // The letters once, then spread along the rows and along the columns: a handful of
-    // copies where drawing the text at every offset made a change of scheme slow.
-    const auto vuota = [&] {
-        QImage i(lato * scala, QImage::Format_ARGB32_Premultiplied);
-        i.setDevicePixelRatio(scala);
-        i.fill(Qt::transparent);
-        return i;
-    };
-    QImage lettereSole = vuota();
-    {
-        QPainter q(&lettereSole);
-        q.setFont(f);
-        q.setPen(sfondo);
-        q.drawText(-b.daBase, testo);
-    }
-    QImage righe = vuota();
-    {
-        QPainter q(&righe);
-        for (int dx = -raggio; dx <= raggio; ++dx)
-            q.drawImage(QPointF(dx, 0), lettereSole);
-    }
-    b.immagine = vuota();
-    {
-        QPainter q(&b.immagine);
-        for (int dy = -raggio; dy <= raggio; ++dy)
-            q.drawImage(QPointF(0, dy), righe);
-    }
-    b.uso = ++orologio;
-    return *fatti.insert(chiave, std::move(b));
-}
-
 void scrivi(QPainter &p, const Etichetta &e, double ascesa)
 {
     for (const RigaEtichetta &r : e.righe)
@@ -103,7 +39,8 @@ void scrivi(QPainter &p, const Etichetta &e, double ascesa)
 
 class Pittore {
 public:
-    Pittore(const ModelloGrafico &m, QPainter &p, const Disposizione &d) : m(m), p(p), d(d)
+    Pittore(const ModelloGrafico &m, QPainter &p, const Disposizione &d, BordiTesti &bordi)
+        : m(m), p(p), d(d), m_bordi(bordi)
     {
         m_predefinito = colore(m.titolo().colore, QColor(128, 128, 128));
         m_sfondo = colore(m.coloreSfondo(), QColor(Qt::white));
@@ -124,6 +61,7 @@ private:
     const ModelloGrafico &m;
     QPainter &p;
     const Disposizione &d;
+    BordiTesti &m_bordi;
     QColor m_predefinito;
     QColor m_sfondo;
     QHash<QString, QFont> m_font;
@@ -188,7 +126,7 @@ void Pittore::testo(const TestoGrafico &t, const Etichetta &e)
     if (t.modo == 2) {
         // A caption: the lines beneath stop short of its letters, whatever their colour.
         for (const RigaEtichetta &r : e.righe)
-            bordo(p, f, r.testo, m_sfondo).disegna(p, r.origine + QPointF(0, ascesa));
+            m_bordi.Disegna(p, f, r.testo, m_sfondo, r.origine + QPointF(0, ascesa));
     }
     p.setPen(colore(t.colore, m_predefinito));
     scrivi(p, e, ascesa);
@@ -196,9 +134,11 @@ void Pittore::testo(const TestoGrafico &t, const Etichetta &e)
 
 }  // namespace
 
-void DisegnaAggiunte(const ModelloGrafico &m, QPainter &p, const Disposizione &d, int primaSerie, int primoTesto)
+void DisegnaAggiunte(const ModelloGrafico &m, QPainter &p, const Disposizione &d, int primaSerie, int primoTesto,
+                     BordiTesti *bordi)
 {
-    Pittore pittore(m, p, d);
+    BordiTesti propri;
+    Pittore pittore(m, p, d, bordi ? *bordi : propri);
     p.save();
     p.setClipRect(d.piano);
     const auto &serie = m.serie();
@@ -215,15 +155,15 @@ void DisegnaAggiunte(const ModelloGrafico &m, QPainter &p, const Disposizione &d
     p.restore();
 }
 
-void Disegna(const ModelloGrafico &m, QPainter &p, const QRectF &area, Disposizione *disposizione)
+void Disegna(const ModelloGrafico &m, QPainter &p, const QRectF &area, Disposizione *disposizione, BordiTesti *bordi)
 {
     const Disposizione d = Calcola(m, area);
     if (disposizione)
         *disposizione = d;
-    Disegna(m, p, d);
+    Disegna(m, p, d, bordi);
 }
 
-void Disegna(const ModelloGrafico &m, QPainter &p, const Disposizione &d)
+void Disegna(const ModelloGrafico &m, QPainter &p, const Disposizione &d, BordiTesti *bordi)
 {
     const QColor sfondo = colore(m.coloreSfondo(), QColor(Qt::white));
     const QColor grigio(128, 128, 128);
@@ -246,7 +186,7 @@ void Disegna(const ModelloGrafico &m, QPainter &p, const Disposizione &d)
     }
     p.restore();
 
-    DisegnaAggiunte(m, p, d, 0, 0);
+    DisegnaAggiunte(m, p, d, 0, 0, bordi);
 
     // Frame of the plot in the bar axis' line colour.
     p.setPen(QPen(colore(x1.colore, grigio), 1));

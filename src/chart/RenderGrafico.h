@@ -9,17 +9,21 @@
 
 #include "chart/DisposizioneGrafico.h"
 
+class BordiTesti;
 class ModelloGrafico;
 class QPainter;
 
 namespace render_grafico {
 
-void Disegna(const ModelloGrafico &modello, QPainter &p, const QRectF &area, Disposizione *disposizione = nullptr);
+// The captions' rims are kept in `bordi` when given (a chart that paints again and again),
+// else made for this painting alone.
+void Disegna(const ModelloGrafico &modello, QPainter &p, const QRectF &area, Disposizione *disposizione = nullptr,
+             BordiTesti *bordi = nullptr);
 // Paints the whole chart where `d`, computed for this content, lays it out.
-void Disegna(const ModelloGrafico &modello, QPainter &p, const Disposizione &d);
+void Disegna(const ModelloGrafico &modello, QPainter &p, const Disposizione &d, BordiTesti *bordi = nullptr);
 // Paints the series from `primaSerie` and the texts from `primoTesto` on, over
 // what is already there, with a layout computed earlier.
 void DisegnaAggiunte(const ModelloGrafico &modello, QPainter &p, const Disposizione &d, int primaSerie,
-                     int primoTesto);
+                     int primoTesto, BordiTesti *bordi = nullptr);
 
 }  // namespace render_grafico

@@ -3,7 +3,6 @@
 #include "archive/StatoArchivio.h"
 #include "cycle/PosizioneBarra.h"
 #include "cycle/SalvaParametro.h"
-#include "platform/DataOra.h"
 #include "platform/StatoProgramma.h"
 #include "platform/VbRuntime.h"
 
@@ -35,18 +34,166 @@ double barreDiGiorni(const StatoArchivio &archivio, const StatoCicli &cicli, int
     return b15 * giorni * 3;
 }
 
-// Into the batch when there is one; else at once, the first refusal kept in `errore`.
-void salva(const StatoProgramma &programma, const StatoArchivio &archivio, const StatoCicli &cicli,
-           archivio::Codice_Modifica codice, int grado, QString &errore, archivio::Lotto *lotto)
-{
-    if (lotto) {
-        if (auto voce = Voce_Parametro(programma, archivio, cicli, codice, grado))
-            lotto->push_back(std::move(*voce));
-        return;
+// Where the loading's corrections go: into the batch when there is one; else saved at
+// once, the first refusal kept.
+struct Correzioni {
+    const StatoProgramma &programma;
+    const StatoArchivio &stato;
+    archivio::Lotto *lotto;
+    QString errore;
+
+    void salva(const StatoCicli &cicli, archivio::Codice_Modifica codice, int grado)
+    {
+        if (lotto) {
+            if (auto voce = Voce_Parametro(programma, stato, cicli, codice, grado))
+                lotto->push_back(std::move(*voce));
+            return;
+        }
+        QString e;
+        if (!Salva_Parametro(programma, stato, cicli, codice, grado, &e) && errore.isEmpty())
+            errore = e;
     }
-    QString e;
-    if (!Salva_Parametro(programma, archivio, cicli, codice, grado, &e) && errore.isEmpty())
-        errore = e;
+};
+
+// A stored value of degree position `d` (0-based).
+const QString &campo(const TabellaCicli &tab, int posizione, size_t d) { return tab[size_t(posizione)][d + 1]; }
+
+// The underlying's own row: its name, bars a day, session and price format.
+void copiaSottostante(const RigaSottostante &riga, StatoMercato &mercato, StatoCicli &c)
+{
+    c.Sottostante = riga.Nome;
+    c.Barre_15M_Giorno = riga.Barre_15M_Giorno;
+    c.Fattore_Durata = riga.Fattore_Durata;
+    c.Inizio_Sessione = riga.Inizio_Sessione;
+    mercato.Fine_Sessione = riga.Fine_Sessione;
+    c.Durata_Sessione = riga.Durata_Sessione;
+    mercato.Formato_Prezzo = riga.Formato_Prezzo;
+}
+
+// Zoom, the duration's bounds in bars of each degree, compression.
+void limitiGradi(const StatoArchivio &a, const TabellaCicli &tab, StatoCicli &c)
+{
+    for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
+        const int g = int(d);
+        c.Zoom[d] = numero(campo(tab, 10, d));
+        c.Durata_Minima[d] = vb::Int(barreDiGiorni(a, c, g, c.Durata_Min_Grado[d]));
+        c.Barre_Calcolo[d] = vb::Int(barreDiGiorni(a, c, g, c.Durata_Max_Grado[d]));
+        c.Durata_Standard[d] = vb::Int(barreDiGiorni(a, c, g, c.Durata_Nominale_Grado[d]));
+        c.Compressione[d] = intero(campo(tab, 5, d));
+        c.Scostamento_Ciclo[d] = c.Compressione[d] * c.Compressione_Grado[d];
+    }
+}
+
+// The tuning settings and the duration: one outside its bounds gives way to the degree's
+// standard, saved.
+void regolazioni(const TabellaCicli &tab, StatoCicli &c, Correzioni &correzioni)
+{
+    for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
+        c.Sottocicli[d] = intero(campo(tab, 1, d));
+        c.Tempi[d] = intero(campo(tab, 11, d));
+        c.Tendenza[d] = numero(campo(tab, 3, d));
+        c.Posizione_Asse_Y[d] = intero(campo(tab, 16, d));
+        const double prop = numero(campo(tab, 15, d));
+        c.Prop_Battleplan[d] = prop < 1.1 ? 1.0 : prop;
+        const double durata = numero(campo(tab, 2, d));
+        const bool fuori = durata < c.Durata_Minima[d] || durata > c.Barre_Calcolo[d];
+        c.Durata[d] = fuori ? c.Durata_Standard[d] : durata;
+        if (fuori)
+            correzioni.salva(c, archivio::Codice_Modifica::Durata, int(d));
+    }
+}
+
+// The position of the bar a stored start names, none (0) when no bar does: a daily
+// degree's by its date, an intraday one's by its date and time. The zero date names no
+// bar, nor does 00:00 an intraday one.
+int barraDellInizio(const SerieStorico &serie, bool giornaliero, const InizioCiclo &inizio)
+{
+    if (!inizio.data.isValid() || inizio.data == DataZero() || (!giornaliero && inizio.minuti == 0))
+        return 0;
+    for (int i = 1; i <= serie.capacita(); ++i) {
+        const BarraStorico &b = serie.barra(i);
+        if (b.data == inizio.data && (giornaliero || b.minuti == inizio.minuti))
+            return i;
+    }
+    return 0;
+}
+
+// Each degree's cycle on the bar of its stored start, else on bar 10, no further back than
+// its duration; a start moved is saved, and so is one worked out from the default even
+// where it matched: tomorrow's default is another day, and the start would leave its bar.
+void collocaInizi(const StatoArchivio &a, int u, const StatoMercato &mercato, StatoCicli &c,
+                  Correzioni &correzioni)
+{
+    for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
+        const int g = int(d);
+        const InizioCiclo &inizio = a.Inizio_Ciclo[size_t(u)][d + 1];
+        const int barra = barraDellInizio(posizione::SerieDelGrado(mercato, g), posizione::GradoGiornaliero(g), inizio);
+        c.Barre_Ciclo[d] = barra > 0 ? barra : 10;
+        if (c.Durata[d] + c.Scostamento_Ciclo[d] < c.Barre_Ciclo[d])
+            c.Barre_Ciclo[d] = vb::CInt(c.Durata[d]);
+        Calcola_Data_Inizio_Ciclo(c, mercato, g);
+        if (a.Inizio_Predefinito[size_t(u)][d + 1] || inizio.data != c.Data_Inizio_Ciclo[d]
+            || inizio.minuti != c.Ora_Inizio_Ciclo[d])
+            correzioni.salva(c, archivio::Codice_Modifica::Inizio_Ciclo, g);
+    }
+}
+
+// Slots in use that show the same degree, each of them: a free slot keeping an old degree
+// conflicts with nothing.
+std::array<bool, costanti::Num_Slot> gradiDoppi(const std::array<SlotGrafico, costanti::Num_Slot> &slot)
+{
+    std::array<bool, costanti::Num_Slot> doppio{};
+    for (size_t s = 0; s < slot.size(); ++s)
+        for (size_t t = 0; t < slot.size(); ++t)
+            if (t != s && slot[s].in_uso == 1 && slot[t].in_uso == 1 && slot[t].grado == slot[s].grado)
+                doppio[s] = true;
+    return doppio;
+}
+
+// Whether every slot has a grid position of its own.
+bool posizioniValide(const std::array<SlotGrafico, costanti::Num_Slot> &slot)
+{
+    std::array<bool, costanti::Num_Slot> usata{};
+    for (const SlotGrafico &s : slot) {
+        if (s.posizione < 0 || s.posizione >= costanti::Num_Slot || usata[size_t(s.posizione)])
+            return false;
+        usata[size_t(s.posizione)] = true;
+    }
+    return true;
+}
+
+// The chart slots. A degree shown by two slots in use switches both off, a degree out of
+// range gives way to 5, and positions that are not one each to the slots' own order.
+void slotGrafici(const TabellaCicli &tab, StatoCicli &c)
+{
+    for (size_t s = 0; s < size_t(costanti::Num_Slot); ++s) {
+        c.Conf_Grafici[s].in_uso = intero(tab[12][s + 1]);
+        c.Conf_Grafici[s].grado = intero(tab[13][s + 1]);
+        c.Conf_Grafici[s].posizione = intero(tab[14][s + 1]);
+    }
+    const auto spento = gradiDoppi(c.Conf_Grafici);
+    const bool ordinate = posizioniValide(c.Conf_Grafici);
+    for (size_t s = 0; s < size_t(costanti::Num_Slot); ++s) {
+        SlotGrafico &slot = c.Conf_Grafici[s];
+        if (spento[s])
+            slot.in_uso = 0;
+        if (slot.grado < 0 || slot.grado > costanti::Max_Grado)
+            slot.grado = 5;
+        if (!ordinate)
+            slot.posizione = int(s);
+    }
+}
+
+// The display switches.
+void interruttori(const TabellaCicli &tab, StatoCicli &c)
+{
+    for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
+        c.Modo_Mouse_Grado[d] = intero(campo(tab, 19, d));
+        c.Griglia_1[d] = intero(campo(tab, 20, d));
+        c.Griglia_2[d] = intero(campo(tab, 21, d));
+        c.Modo_Linea_Storico[d] = intero(campo(tab, 22, d));
+        c.Mostra_Coordinate[d] = intero(campo(tab, 23, d));
+    }
 }
 
 }  // namespace
@@ -91,139 +238,18 @@ void Calcola_Data_Inizio_Ciclo(StatoCicli &cicli, const StatoMercato &mercato, i
 QString Carica_Impostazioni_Sottostante(const StatoProgramma &programma, StatoArchivio &a, StatoMercato &mercato,
                                         StatoCicli &c, archivio::Lotto *salvataggi)
 {
-    QString errore;
     int u = a.Sottostante_Corrente;
     if (u < 1 || u > costanti::Num_Sottostanti)
         u = a.Sottostante_Corrente = 1;
-    const RigaSottostante &riga = a.Tab_Sottostanti[size_t(u)];
-    const auto &tab = a.Tab_Cicli[size_t(u)];
-    auto campo = [&](int posizione, size_t d) -> const QString & { return tab[size_t(posizione)][d + 1]; };
-    const QString &formatoData = programma.Formato_Data;
-    const QString &formatoOra = programma.Formato_Ora;
-
-    // 1. The underlying's row.
-    c.Sottostante = riga.Nome;
-    c.Barre_15M_Giorno = riga.Barre_15M_Giorno;
-    c.Fattore_Durata = riga.Fattore_Durata;
-    c.Inizio_Sessione = riga.Inizio_Sessione;
-    mercato.Fine_Sessione = riga.Fine_Sessione;
-    c.Durata_Sessione = riga.Durata_Sessione;
-    mercato.Formato_Prezzo = riga.Formato_Prezzo;
-
-    // 2-4. Zoom, duration bounds, compression.
-    for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
-        const int g = int(d);
-        c.Zoom[d] = numero(campo(10, d));
-        c.Durata_Minima[d] = vb::Int(barreDiGiorni(a, c, g, c.Durata_Min_Grado[d]));
-        c.Barre_Calcolo[d] = vb::Int(barreDiGiorni(a, c, g, c.Durata_Max_Grado[d]));
-        c.Durata_Standard[d] = vb::Int(barreDiGiorni(a, c, g, c.Durata_Nominale_Grado[d]));
-        c.Compressione[d] = intero(campo(5, d));
-        c.Scostamento_Ciclo[d] = c.Compressione[d] * c.Compressione_Grado[d];
-    }
-
-    // 5. Tuning settings and duration.
-    for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
-        c.Sottocicli[d] = intero(campo(1, d));
-        c.Tempi[d] = intero(campo(11, d));
-        c.Tendenza[d] = numero(campo(3, d));
-        c.Posizione_Asse_Y[d] = intero(campo(16, d));
-        const double prop = numero(campo(15, d));
-        c.Prop_Battleplan[d] = prop < 1.1 ? 1.0 : prop;
-        const double durata = numero(campo(2, d));
-        if (durata < c.Durata_Minima[d] || durata > c.Barre_Calcolo[d]) {
-            c.Durata[d] = c.Durata_Standard[d];
-            salva(programma, a, c, archivio::Codice_Modifica::Durata, int(d), errore, salvataggi);
-        } else {
-            c.Durata[d] = durata;
-        }
-    }
-
-    // 6. Cycle position from the stored start.
-    for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
-        const int g = int(d);
-        const SerieStorico &serie = posizione::SerieDelGrado(mercato, g);
-        const QString &testoData = campo(17, d);
-        const QString &testoOra = campo(18, d);
-        const auto dataSalvata = dataora::LeggiData(testoData, formatoData);
-        const auto oraSalvata = dataora::LeggiOra(testoOra);
-        const bool dataPresente = dataSalvata && *dataSalvata != DataZero();
-        const bool oraPresente = oraSalvata && *oraSalvata != 0;
-
-        c.Barre_Ciclo[d] = 10;
-        if (posizione::GradoGiornaliero(g)) {
-            if (dataPresente) {
-                for (int i = 1; i <= serie.capacita(); ++i) {
-                    if (serie.barra(i).data == *dataSalvata) {
-                        c.Barre_Ciclo[d] = i;
-                        break;
-                    }
-                }
-            }
-        } else if (dataPresente && oraPresente) {
-            for (int i = 1; i <= serie.capacita(); ++i) {
-                const BarraStorico &b = serie.barra(i);
-                if (b.data == *dataSalvata && b.minuti == *oraSalvata) {
-                    c.Barre_Ciclo[d] = i;
-                    break;
-                }
-            }
-        }
-        if (c.Durata[d] + c.Scostamento_Ciclo[d] < c.Barre_Ciclo[d])
-            c.Barre_Ciclo[d] = vb::CInt(c.Durata[d]);
-        Calcola_Data_Inizio_Ciclo(c, mercato, g);
-
-        // A start worked out from the default is stored even where it matched: tomorrow's
-        // default is another day, and the start would leave its bar.
-        const QString dataPrima = dataSalvata ? dataora::ScriviData(*dataSalvata, formatoData) : testoData;
-        const QString oraPrima = oraSalvata ? dataora::ScriviOra(*oraSalvata, formatoOra) : testoOra;
-        if (a.Inizio_Predefinito[size_t(u)][d + 1]
-            || dataPrima != dataora::ScriviData(c.Data_Inizio_Ciclo[d], formatoData)
-            || oraPrima != dataora::ScriviOra(c.Ora_Inizio_Ciclo[d], formatoOra))
-            salva(programma, a, c, archivio::Codice_Modifica::Inizio_Ciclo, g, errore, salvataggi);
-    }
-
-    // 7-9. Chart slots. A degree shown by two slots in use switches both off; a
-    // free slot keeping an old degree conflicts with nothing.
-    for (size_t s = 0; s < size_t(costanti::Num_Slot); ++s) {
-        c.Conf_Grafici[s].in_uso = intero(tab[12][s + 1]);
-        c.Conf_Grafici[s].grado = intero(tab[13][s + 1]);
-        c.Conf_Grafici[s].posizione = intero(tab[14][s + 1]);
-    }
-    std::array<bool, costanti::Num_Slot> spento{};
-    for (size_t s = 0; s < size_t(costanti::Num_Slot); ++s) {
-        if (c.Conf_Grafici[s].in_uso != 1)
-            continue;
-        for (size_t t = 0; t < size_t(costanti::Num_Slot); ++t)
-            if (t != s && c.Conf_Grafici[t].in_uso == 1 && c.Conf_Grafici[t].grado == c.Conf_Grafici[s].grado)
-                spento[s] = true;
-    }
-    for (size_t s = 0; s < size_t(costanti::Num_Slot); ++s) {
-        if (spento[s])
-            c.Conf_Grafici[s].in_uso = 0;
-        if (c.Conf_Grafici[s].grado < 0 || c.Conf_Grafici[s].grado > costanti::Max_Grado)
-            c.Conf_Grafici[s].grado = 5;
-    }
-    bool posizioniValide = true;
-    std::array<bool, costanti::Num_Slot> usata{};
-    for (const SlotGrafico &slot : c.Conf_Grafici) {
-        if (slot.posizione < 0 || slot.posizione >= costanti::Num_Slot || usata[size_t(slot.posizione)])
-            posizioniValide = false;
-        else
-            usata[size_t(slot.posizione)] = true;
-    }
-    if (!posizioniValide)
-        for (size_t s = 0; s < size_t(costanti::Num_Slot); ++s)
-            c.Conf_Grafici[s].posizione = int(s);
-
-    // 10. Display switches.
-    for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
-        c.Modo_Mouse_Grado[d] = intero(campo(19, d));
-        c.Griglia_1[d] = intero(campo(20, d));
-        c.Griglia_2[d] = intero(campo(21, d));
-        c.Modo_Linea_Storico[d] = intero(campo(22, d));
-        c.Mostra_Coordinate[d] = intero(campo(23, d));
-    }
-    return errore;
+    const TabellaCicli &tab = a.Tab_Cicli[size_t(u)];
+    Correzioni correzioni{programma, a, salvataggi, {}};
+    copiaSottostante(a.Tab_Sottostanti[size_t(u)], mercato, c);
+    limitiGradi(a, tab, c);
+    regolazioni(tab, c, correzioni);
+    collocaInizi(a, u, mercato, c, correzioni);
+    slotGrafici(tab, c);
+    interruttori(tab, c);
+    return correzioni.errore;
 }
 
 void Avanza_Barre_Ciclo(StatoCicli &c, const fusione::EsitoFusioneRT &esito)

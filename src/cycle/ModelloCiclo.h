@@ -2,7 +2,7 @@
 
 // The per-degree cycle settings: constant tables, the copy of the current
 // underlying's stored settings into the per-degree arrays with their bounds and
-// repairs, and the cycle start rebuilt from its stored date and time.
+// repairs, and the cycle placed on the bar of its stored start.
 
 #include "archive/Archivio.h"
 #include "market/FusioneStorico.h"
@@ -26,9 +26,9 @@ void Inizializza_Tabelle_Cicli(StatoCicli &cicli);
 // the daily degrees).
 double BarrePerGiorno(const StatoArchivio &archivio, const StatoCicli &cicli, int grado);
 
-// Loading phase 2: from Tab_Sottostanti and Tab_Cicli of Sottostante_Corrente
-// into the per-degree arrays, Conf_Grafici and the underlying's session end and
-// price format; saves "D" for a corrected duration and "P" for a cycle start moved
+// Loading phase 2: from Tab_Sottostanti, Tab_Cicli and Inizio_Ciclo of
+// Sottostante_Corrente into the per-degree arrays, Conf_Grafici and the underlying's
+// session end and price format; saves "D" for a corrected duration and "P" for a cycle start moved
 // or worked out from the default (Inizio_Predefinito). The indicator switches follow
 // with indicatori::Carica_Impostazioni_Indicatori.
 // With `salvataggi` those saves are added there for a writer, else made at once.

@@ -110,11 +110,13 @@ private slots:
             QSqlQuery q(c.Database());
             QVERIFY(q.exec(QStringLiteral("DELETE FROM TAB0 WHERE ID = 4")));
             QVERIFY(q.exec(QStringLiteral("UPDATE TAB0 SET ID = 99, C1 = '1' WHERE ID = 5")));
+            QVERIFY(q.exec(QStringLiteral("UPDATE TAB0 SET C1 = '1' WHERE ID = 7")));
         }
         StatoArchivio a;
         QVERIFY(archivio::Carica_Indicatori(a));
         QCOMPARE(a.Tab_Indicatori[4][0][1], QStringLiteral("0"));
         QCOMPARE(a.Tab_Indicatori[5][0][1], QStringLiteral("0"));
+        QCOMPARE(a.Tab_Indicatori[7][0][1], QStringLiteral("1"));  // the last underlying read
     }
 
     void file_senza_tabelle()

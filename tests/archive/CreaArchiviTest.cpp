@@ -3,11 +3,11 @@
 #include "DanniArchivio.h"
 #include "OrologioProva.h"
 #include "ProcessoFiglio.h"
+#include "PuntiProvaAmbiente.h"
 #include "SincronieLente.h"
 #include "archive/Archivio.h"
 #include "archive/CreaArchivi.h"
 #include "platform/PuntiProva.h"
-#include "simulatore/PuntiProvaAmbiente.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -281,12 +281,6 @@ private slots:
         r("linea abc", "C14", "abc", 22, "0");
         r("coordinate 1", "C15", "1", 23, "1");
         r("coordinate 0.5", "C15", "0.5", 23, "0");
-        r("data vuota", "C12", "", 17, "28/02/26");
-        r("data illeggibile", "C12", "31/02/09", 17, "28/02/26");
-        r("data letta", "C12", "25/03/09", 17, "25/03/09");
-        r("ora vuota", "C13", "", 18, "10.00.00");
-        r("ora illeggibile", "C13", "25:00", 18, "10.00.00");
-        r("ora letta", "C13", "15:30", 18, "15:30");
     }
 
     void limitiCaricamento()
@@ -306,33 +300,43 @@ private slots:
     }
 
     // A start reads as the date it was written as, whichever convention wrote it and
-    // whichever reads it: the time beside it, "AM"/"PM" or not, tells the pattern.
+    // whichever reads it: the time beside it, "AM"/"PM" or not, tells the pattern. A date or
+    // a time that does not read gives yesterday at 10:00.
     void inizioComeScritto_data()
     {
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("ora");
         QTest::addColumn<QString>("formato");  // the current date pattern
-        QTest::addColumn<QString>("atteso");
+        QTest::addColumn<QDate>("attesa");
+        QTest::addColumn<int>("minuti");
         QTest::addColumn<bool>("predefinito");
-        auto r = [](const char *nome, const char *data, const char *ora, const char *formato, const char *atteso,
+        auto r = [](const char *nome, const char *data, const char *ora, const char *formato, QDate attesa, int minuti,
                     bool predefinito) {
             QTest::newRow(nome) << QString::fromLatin1(data) << QString::fromLatin1(ora) << QString::fromLatin1(formato)
-                                << QString::fromLatin1(atteso) << predefinito;
+                                << attesa << minuti << predefinito;
         };
-        r("UE letto sotto UE", "11/12/26", "13:00", "DD/MM/YY", "11/12/26", false);
-        r("UE letto sotto US", "11/12/26", "13:00", "MM/DD/YY", "12/11/2026", false);
-        r("US letto sotto US", "12/11/26", "1:00 PM", "MM/DD/YY", "12/11/26", false);
-        r("US letto sotto UE", "12/11/26", "1:00 PM", "DD/MM/YY", "11/12/2026", false);
-        r("UE giorno oltre 12 sotto US", "25/11/26", "9:15", "MM/DD/YY", "11/25/2026", false);
-        r("US giorno oltre 12 sotto UE", "11/25/26", "9:15 am", "DD/MM/YY", "25/11/2026", false);
-        r("US giornaliero a mezzanotte sotto UE", "11/25/26", "12:00 AM", "DD/MM/YY", "25/11/2026", false);
-        r("giorno pari al mese", "05/05/26", "1:00 PM", "DD/MM/YY", "05/05/26", false);
-        r("anno in quattro cifre", "25/03/2009", "15:30", "MM/DD/YY", "03/25/2009", false);
-        r("ora vuota: formato corrente", "11/12/26", "", "MM/DD/YY", "11/12/26", true);
-        r("ora illeggibile, data illeggibile nel corrente", "25/11/26", "25:00", "MM/DD/YY", "02/28/26", true);
-        r("data che solo il formato corrente legge", "25/11/26", "1:00 PM", "DD/MM/YY", "25/11/26", false);
-        r("data vuota", "", "13:00", "DD/MM/YY", "28/02/26", true);
-        r("data illeggibile", "31/02/26", "13:00", "DD/MM/YY", "28/02/26", true);
+        const QDate ieri(2026, 2, 28);
+        r("UE letto sotto UE", "11/12/26", "13:00", "DD/MM/YY", QDate(2026, 12, 11), 780, false);
+        r("UE letto sotto US", "11/12/26", "13:00", "MM/DD/YY", QDate(2026, 12, 11), 780, false);
+        r("US letto sotto US", "12/11/26", "1:00 PM", "MM/DD/YY", QDate(2026, 12, 11), 780, false);
+        r("US letto sotto UE", "12/11/26", "1:00 PM", "DD/MM/YY", QDate(2026, 12, 11), 780, false);
+        r("UE giorno oltre 12 sotto US", "25/11/26", "9:15", "MM/DD/YY", QDate(2026, 11, 25), 555, false);
+        r("US giorno oltre 12 sotto UE", "11/25/26", "9:15 am", "DD/MM/YY", QDate(2026, 11, 25), 555, false);
+        r("US giornaliero a mezzanotte sotto UE", "11/25/26", "12:00 AM", "DD/MM/YY", QDate(2026, 11, 25), 0, false);
+        r("giorno pari al mese", "05/05/26", "1:00 PM", "DD/MM/YY", QDate(2026, 5, 5), 780, false);
+        r("anno in quattro cifre", "25/03/2009", "15:30", "MM/DD/YY", QDate(2009, 3, 25), 930, false);
+        r("anno in due cifre del secolo scorso", "25/03/47", "15:30", "DD/MM/YY", QDate(1947, 3, 25), 930, false);
+        r("ora vuota: formato corrente", "11/12/26", "", "MM/DD/YY", QDate(2026, 11, 12), 600, true);
+        r("ora illeggibile, data illeggibile nel corrente", "25/11/26", "25:00", "MM/DD/YY", ieri, 600, true);
+        r("data che solo il formato corrente legge", "25/11/26", "1:00 PM", "DD/MM/YY", QDate(2026, 11, 25), 780,
+          false);
+        r("data vuota", "", "13:00", "DD/MM/YY", ieri, 780, true);
+        r("data illeggibile", "31/02/26", "13:00", "DD/MM/YY", ieri, 780, true);
+        r("data illeggibile, ora vuota", "31/02/09", "", "DD/MM/YY", ieri, 600, true);
+        r("data letta, ora vuota", "25/03/09", "", "DD/MM/YY", QDate(2009, 3, 25), 600, true);
+        r("nessuna data, ora vuota", "", "", "DD/MM/YY", ieri, 600, true);
+        r("ora illeggibile", "25/03/09", "25:00", "DD/MM/YY", QDate(2009, 3, 25), 600, true);
+        r("ora letta, data vuota", "", "15:30", "DD/MM/YY", ieri, 930, true);
     }
 
     void inizioComeScritto()
@@ -340,7 +344,8 @@ private slots:
         QFETCH(QString, data);
         QFETCH(QString, ora);
         QFETCH(QString, formato);
-        QFETCH(QString, atteso);
+        QFETCH(QDate, attesa);
+        QFETCH(int, minuti);
         QFETCH(bool, predefinito);
         CartellaTemporanea cartella;
         QVERIFY(archivioNuovo(cartella));
@@ -348,9 +353,13 @@ private slots:
         imposta(QStringLiteral("TAB4"), QStringLiteral("C13"), 3, ora);
         StatoArchivio a;
         QVERIFY(Carica_Parametri(a, formato, QDate(2026, 3, 1)));
-        QCOMPARE(a.Tab_Cicli[3][17][5], atteso);
+        QCOMPARE(a.Inizio_Ciclo[3][5].data, attesa);
+        QCOMPARE(a.Inizio_Ciclo[3][5].minuti, minuti);
         QCOMPARE(a.Inizio_Predefinito[3][5], predefinito);
-        QVERIFY(a.Inizio_Predefinito[3][4]);  // a start never stored
+        // A start never stored, of another degree and underlying, untouched by it.
+        QVERIFY(a.Inizio_Predefinito[3][4]);
+        QCOMPARE(a.Inizio_Ciclo[3][4].data, QDate(2026, 2, 28));
+        QCOMPARE(a.Inizio_Ciclo[2][5].minuti, 600);
     }
 
     void dataPredefinitaUS()
@@ -359,8 +368,9 @@ private slots:
         QVERIFY(archivioNuovo(cartella));
         StatoArchivio a;
         QVERIFY(Carica_Parametri(a, QStringLiteral("MM/DD/YY"), QDate(2026, 3, 1)));
-        QCOMPARE(a.Tab_Cicli[1][17][1], QStringLiteral("02/28/26"));
-        QCOMPARE(a.Tab_Cicli[7][18][13], QStringLiteral("10.00.00"));
+        QCOMPARE(a.Inizio_Ciclo[1][1].data, QDate(2026, 2, 28));
+        QCOMPARE(a.Inizio_Ciclo[7][13].minuti, 600);
+        QCOMPARE(a.Tab_Cicli[7][13][4], QStringLiteral("8"));  // the last underlying's slots too
     }
 
     void slotGrafici_data()
@@ -413,7 +423,7 @@ private slots:
         QVERIFY(Carica_Parametri(a, QStringLiteral("DD/MM/YY"), QDate(2026, 3, 1)));
         QCOMPARE(a.Tab_Cicli[5][1][1], QStringLiteral("2"));
         QCOMPARE(a.Tab_Cicli[5][2][1], QStringLiteral("100"));
-        QCOMPARE(a.Tab_Cicli[5][17][1], QStringLiteral("28/02/26"));
+        QCOMPARE(a.Inizio_Ciclo[5][1].data, QDate(2026, 2, 28));
         QCOMPARE(a.Tab_Cicli[6][1][1], QStringLiteral("2"));
         QCOMPARE(a.Tab_Cicli[5][12][2], QStringLiteral("0"));
         QCOMPARE(a.Tab_Cicli[5][13][2], QStringLiteral("5"));
@@ -440,8 +450,8 @@ private slots:
         QCOMPARE(t[10][9], QStringLiteral("6.5"));
         QCOMPARE(t[15][9], QStringLiteral("1.2"));
         QCOMPARE(t[16][9], QStringLiteral("77"));
-        QCOMPARE(t[17][9], QStringLiteral("25/03/09"));
-        QCOMPARE(t[18][9], QStringLiteral("15:30"));
+        QCOMPARE(a.Inizio_Ciclo[2][9].data, QDate(2009, 3, 25));
+        QCOMPARE(a.Inizio_Ciclo[2][9].minuti, 15 * 60 + 30);
         QCOMPARE(t[22][9], QStringLiteral("2"));
     }
 };

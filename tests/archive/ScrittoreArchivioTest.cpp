@@ -239,6 +239,7 @@ private slots:
         QTest::newRow("lines, file held") << int(Linee) << "" << false << inUso;
         QTest::newRow("cycle settings, a page gone") << int(Parametri) << "TAB7" << false << danneggiato;
         QTest::newRow("chart slots, a page gone") << int(Parametri) << "TABGRAF" << false << danneggiato;
+        QTest::newRow("indicators, a page gone") << int(Indicatori) << "TAB3" << false << danneggiato;
         QTest::newRow("lines, a page on the way gone") << int(Linee) << "Dati_Linee_S2" << true << danneggiato;
     }
     void lettura_fallita()

@@ -1,5 +1,6 @@
 #include "GraficoProva.h"
 
+#include "chart/BordiTesti.h"
 #include "chart/GeometriaSerie.h"
 #include "chart/ModelloGrafico.h"
 #include "chart/RenderGrafico.h"
@@ -153,6 +154,75 @@ private slots:
         QCOMPARE(f.family().toLower(), famiglia);
         QCOMPARE(f.pointSizeF(), punti);
         QCOMPARE(f.bold(), grassetto);
+    }
+
+    // The captions' rims kept by the chart that paints: at most 32, a new one taking the
+    // place of the one used longest ago. An item is a text, with "#nero" painted on black
+    // rather than white, "#grassetto" in bold, "#2x" on a device of pixel ratio 2.
+    void bordiTenuti_data()
+    {
+        QTest::addColumn<QStringList>("usati");   // in the order painted
+        QTest::addColumn<QStringList>("tenuti");  // every one kept afterwards
+        QTest::addColumn<QStringList>("andati");
+        const auto testi = [](int da, int a) {
+            QStringList l;
+            for (int i = da; i < a; ++i)
+                l << QStringLiteral("t%1").arg(i);
+            return l;
+        };
+        QStringList indietro = testi(0, 32);
+        std::reverse(indietro.begin(), indietro.end());
+        QTest::newRow("32 tutti tenuti") << testi(0, 32) << testi(0, 32) << QStringList();
+        QTest::newRow("il 33esimo toglie il primo") << testi(0, 33) << testi(1, 33) << QStringList{"t0"};
+        QTest::newRow("il primo ripreso resta, va il secondo")
+            << testi(0, 32) + QStringList{"t0", "t32"} << QStringList{"t0"} + testi(2, 33) << QStringList{"t1"};
+        QTest::newRow("40: vanno gli 8 usati per primi") << testi(0, 40) << testi(8, 40) << testi(0, 8);
+        QTest::newRow("ripresi all'indietro: vanno gli ultimi")
+            << testi(0, 32) + indietro + testi(32, 34) << testi(0, 30) + testi(32, 34) << QStringList{"t31", "t30"};
+        QTest::newRow("un altro sfondo, un altro bordo") << QStringList{"a", "a#nero"} << QStringList{"a", "a#nero"}
+                                                          << QStringList{"b"};
+        QTest::newRow("un altro carattere, un altro bordo")
+            << QStringList{"a", "a#grassetto"} << QStringList{"a", "a#grassetto"} << QStringList();
+        QTest::newRow("un'altra scala, un altro bordo") << QStringList{"a", "a#2x"} << QStringList{"a", "a#2x"}
+                                                         << QStringList();
+    }
+
+    void bordiTenuti()
+    {
+        QFETCH(QStringList, usati);
+        QFETCH(QStringList, tenuti);
+        QFETCH(QStringList, andati);
+        struct Voce {
+            QFont font;
+            QString testo;
+            QColor sfondo;
+            qreal scala;
+        };
+        const auto voce = [](const QString &v) {
+            const QString modo = v.section(QLatin1Char('#'), 1);
+            QFont f = render_grafico::FontDaTesto(QStringLiteral("Font=Arial|9||"));
+            f.setBold(modo == QLatin1String("grassetto"));
+            return Voce{f, v.section(QLatin1Char('#'), 0, 0),
+                        modo == QLatin1String("nero") ? QColor(Qt::black) : QColor(Qt::white),
+                        modo == QLatin1String("2x") ? 2.0 : 1.0};
+        };
+        BordiTesti bordi;
+        for (const QString &u : usati) {
+            const Voce v = voce(u);
+            QImage img(QSize(120, 30) * v.scala, QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(v.scala);
+            QPainter p(&img);
+            bordi.Disegna(p, v.font, v.testo, v.sfondo, QPointF(10, 20));
+        }
+        for (const QString &t : tenuti) {
+            const Voce v = voce(t);
+            QVERIFY2(bordi.Tenuto(v.font, v.testo, v.sfondo, v.scala), qPrintable(t));
+        }
+        for (const QString &a : andati) {
+            const Voce v = voce(a);
+            QVERIFY2(!bordi.Tenuto(v.font, v.testo, v.sfondo, v.scala), qPrintable(a));
+        }
+        QCOMPARE(bordi.Quanti(), tenuti.size());
     }
 
     // A line written straight into the image and the same line painted by the

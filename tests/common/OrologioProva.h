@@ -4,7 +4,7 @@
 // and so do the programs it starts; a test that needs another day sets it with AdessoTemporaneo.
 // Bar stamps are stepped with SpostaMinuti, never through the machine's zone.
 
-#include "simulatore/PuntiProvaAmbiente.h"
+#include "PuntiProvaAmbiente.h"
 
 #include <QDateTime>
 

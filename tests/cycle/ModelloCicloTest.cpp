@@ -52,10 +52,14 @@ class ModelloCicloTest : public QObject {
         return s.archivio.Tab_Cicli[size_t(s.archivio.Sottostante_Corrente)][size_t(posizione)][size_t(grado + 1)];
     }
 
+    static InizioCiclo &inizio(Stato &s, int grado)
+    {
+        return s.archivio.Inizio_Ciclo[size_t(s.archivio.Sottostante_Corrente)][size_t(grado + 1)];
+    }
+
     static void inizioSalvato(Stato &s, int grado, const BarraStorico &b)
     {
-        campo(s, 17, grado) = dataora::ScriviData(b.data, s.shell.Formato_Data);
-        campo(s, 18, grado) = dataora::ScriviOra(b.minuti, s.shell.Formato_Ora);
+        inizio(s, grado) = {b.data, b.minuti};
         s.archivio.Inizio_Predefinito[size_t(s.archivio.Sottostante_Corrente)][size_t(grado + 1)] = false;
     }
 
@@ -189,7 +193,8 @@ private slots:
         QTest::addColumn<int>("grado");
         QTest::addColumn<int>("riga");      // bar whose start is stored; 0 none
         // 0 as stored, 1 time 00:00, 2 date not in history, 3 newest duplicate, 4 compression 1,
-        // 5 the loader's default for a start never stored, falling on the bar
+        // 5 the loader's default for a start never stored, falling on the bar,
+        // 6 stored by a run under the month-first pattern, read back from the archive
         QTest::addColumn<int>("caso");
         QTest::addColumn<int>("posizione");
         QTest::newRow("giornaliero per data") << 2 << 37 << 0 << 37;
@@ -202,6 +207,8 @@ private slots:
         QTest::newRow("entro durata + compressione") << 10 << 300 << 4 << 300;
         QTest::newRow("predefinito trovato, 5 minuti") << 10 << 50 << 5 << 50;
         QTest::newRow("predefinito trovato, giornaliero") << 2 << 37 << 5 << 37;
+        QTest::newRow("scritto col mese prima, 5 minuti") << 10 << 50 << 6 << 50;
+        QTest::newRow("scritto col mese prima, giornaliero") << 2 << 37 << 6 << 37;
     }
 
     void inizioCiclo()
@@ -229,7 +236,17 @@ private slots:
         if (caso == 5)
             s.archivio.Inizio_Predefinito[1][size_t(grado + 1)] = true;
         if (grado <= 3)  // a daily start keeps the time the previous load left
-            campo(s, 18, grado) = QStringLiteral("0:00");
+            inizio(s, grado).minuti = 0;
+        QString scrittoPrima;  // the start's date on disk before the load: none, as created
+        if (caso == 6) {
+            scrittoPrima = dataora::ScriviData(b.data, QStringLiteral("MM/DD/YY"));
+            const QString ora = dataora::ScriviOra(grado <= 3 ? 0 : b.minuti, QStringLiteral("h:mm AM/PM"));
+            for (const auto &[colonna, testo] : {std::pair{"C12", scrittoPrima}, std::pair{"C13", ora}}) {
+                archivio::Connessione c(archivio::FileArchivio::Sistema3);
+                QVERIFY(c.Aggiorna(QStringLiteral("TAB%1").arg(grado), QString::fromLatin1(colonna), 1, testo));
+            }
+            QVERIFY(archivio::Carica_Parametri(s.archivio, s.shell.Formato_Data, QDate(2026, 12, 5)));
+        }
         QVERIFY(Carica_Impostazioni_Sottostante(s.shell, s.archivio, s.mercato, s.cicli).isEmpty());
         QCOMPARE(s.cicli.Barre_Ciclo[size_t(grado)], posizione);
         const BarraStorico &inizio = serie.barra(posizione);
@@ -241,7 +258,7 @@ private slots:
             if (grado > 3)
                 QCOMPARE(salvato(grado, QStringLiteral("C13"), 1), dataora::ScriviOra(inizio.minuti, s.shell.Formato_Ora));
         } else {
-            QCOMPARE(dataSalvata, QString());  // nothing to save: still as created
+            QCOMPARE(dataSalvata, scrittoPrima);  // nothing to save
         }
     }
 

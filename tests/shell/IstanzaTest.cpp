@@ -17,7 +17,7 @@ QString strumenti()
     return cartella.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../tools") : cartella;
 }
 
-// The shipped program; its test build where a test point is set (simulatore/PuntiProvaAmbiente.h).
+// The shipped program; its test build where a test point is set (common/ambiente/PuntiProvaAmbiente.h).
 QString programma() { return QDir(strumenti() + QStringLiteral("/..")).absoluteFilePath(QStringLiteral("wavelore")); }
 QString programmaProva() { return QDir(strumenti()).absoluteFilePath(QStringLiteral("wavelore-prova")); }
 

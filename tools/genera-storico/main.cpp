@@ -3,10 +3,11 @@
 // with the tables the history download reads. With --stampa it prints instead the
 // lines of an existing file set as the client's own reader decodes them.
 
+#include "PuntiProvaAmbiente.h"
+
 #include "archive/StatoArchivio.h"
 #include "archive/TabSottostanti.h"
 #include "simulatore/GeneratoreStorico.h"
-#include "simulatore/PuntiProvaAmbiente.h"
 #include "market/StoricoLocale.h"
 
 #include <QCommandLineParser>

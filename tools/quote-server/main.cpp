@@ -8,7 +8,8 @@
 //   chat <text> | messaggio <text> | avviso <flag> <text> | chiusura <flag> <text>
 //   sospendi | riprendi | ritmo <ticks a second> | esci
 
-#include "simulatore/PuntiProvaAmbiente.h"
+#include "PuntiProvaAmbiente.h"
+
 #include "simulatore/ServerQuotazioni.h"
 #include "platform/Percorsi.h"
 

@@ -6,8 +6,9 @@
 // waits to be killed.
 //   riscrivi-storico VECCHIO NUOVO DESTINAZIONE [VOLTE] [--pausa-al-file K]   (VOLTE 0 or absent: for ever)
 
+#include "PuntiProvaAmbiente.h"
+
 #include "market/ScrittoreStorico.h"
-#include "simulatore/PuntiProvaAmbiente.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,9 +1,10 @@
 // The program as shipped, with the test points and the "now" its environment names
-// (simulatore/PuntiProvaAmbiente.h): the tests that start a whole program with a point set
-// start this one. Never shipped.
+// (tests/common/ambiente/PuntiProvaAmbiente.h): the tests that start a whole program with a
+// point set start this one. Never shipped.
+
+#include "PuntiProvaAmbiente.h"
 
 #include "shell/ui/Avvio.h"
-#include "simulatore/PuntiProvaAmbiente.h"
 
 int main(int argc, char *argv[])
 {

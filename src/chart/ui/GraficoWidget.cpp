@@ -111,11 +111,11 @@ void GraficoWidget::aggiornaCache()
         m_cache.setDevicePixelRatio(dpr);
         QPainter p(&m_cache);
         m_disposizione = render_grafico::Calcola(*this, QRectF(QPointF(0, 0), QSizeF(dimensione)), m_vista);
-        render_grafico::Disegna(*this, p, m_disposizione);
+        render_grafico::Disegna(*this, p, m_disposizione, &m_bordi);
         ++m_complete;
     } else {
         QPainter p(&m_cache);
-        render_grafico::DisegnaAggiunte(*this, p, m_disposizione, int(m_serieDipinte), int(m_testiDipinti));
+        render_grafico::DisegnaAggiunte(*this, p, m_disposizione, int(m_serieDipinte), int(m_testiDipinti), &m_bordi);
     }
     m_valida = true;
     m_versione = versioneStruttura();

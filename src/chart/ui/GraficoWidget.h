@@ -7,6 +7,7 @@
 // appended since the last painting (a rubber band following the mouse), just
 // those are painted onto the image.
 
+#include "chart/BordiTesti.h"
 #include "chart/ModelloGrafico.h"
 #include "chart/RenderGrafico.h"
 
@@ -39,6 +40,7 @@ public:
     QImage Immagine(const render_grafico::Vista &vista) const;
     const render_grafico::Disposizione &disposizione() const { return m_disposizione; }
     int dipinture_complete() const { return m_complete; }
+    const BordiTesti &bordi() const { return m_bordi; }
 
 signals:
     // The control's events. Positions are in X axis 1 / Y axis 1 units,
@@ -62,6 +64,7 @@ private:
     void aggiornaCache();
 
     QImage m_cache;
+    BordiTesti m_bordi;  // the captions' rims, kept from one painting to the next
     bool m_valida = false;
     render_grafico::Vista m_vista;
     render_grafico::Disposizione m_disposizione;

@@ -249,11 +249,16 @@ private slots:
         w.resize(400, 300);
         prepara(w, 0, 10);
         linea(w, 2, 0, 2, 100, 2, Verde);
+        const QString font = QStringLiteral("Font=Arial|9||");
+        QVERIFY(w.Aggiungi_Testo(QStringLiteral("12 barre"), 50, 10, 0, font, Rosso, 0, 2));
         mostra(w);
         const int complete = w.dipinture_complete();
         linea(w, 1, 0, 21, 100, 21, Rosso);
+        QVERIFY(w.Aggiungi_Testo(QStringLiteral("13 barre"), 50, 20, 0, font, Rosso, 0, 2));
         w.Ridisegna_Grafico();
         QCOMPARE(w.dipinture_complete(), complete);
+        // The captions' rims, of the whole painting and of the one added, kept for the next.
+        QCOMPARE(w.bordi().Quanti(), 2);
         // The cached picture now holds both, exactly as a full painting would.
         QImage cache(w.size(), QImage::Format_RGB32);
         w.render(&cache);

@@ -31,13 +31,13 @@
 namespace {
 
 // The cycle start of degree `grado` as stored in the archive.
-QPair<QString, QString> Inizio_Salvato(const Stato &s, int grado)
+std::pair<QDate, int> Inizio_Salvato(const Stato &s, int grado)
 {
     StatoArchivio letto;
     if (!archivio::Carica_Parametri(letto, s.shell.Formato_Data))
-        return {QStringLiteral("<illeggibile>"), {}};
-    const auto &tab = letto.Tab_Cicli[size_t(s.archivio.Sottostante_Corrente)];
-    return {tab[17][size_t(grado + 1)], tab[18][size_t(grado + 1)]};
+        return {QDate(), -1};
+    const InizioCiclo &inizio = letto.Inizio_Ciclo[size_t(s.archivio.Sottostante_Corrente)][size_t(grado + 1)];
+    return {inizio.data, inizio.minuti};
 }
 
 // Where the style puts a part of the bar (its thumb, its arrows).
@@ -200,8 +200,8 @@ private slots:
 
         const auto salvato = Inizio_Salvato(s, d);
         QVERIFY(salvato != salvatoPrima);
-        QCOMPARE(salvato.first, dataora::ScriviData(inizioDopo.first, s.shell.Formato_Data));
-        QCOMPARE(salvato.second, dataora::ScriviOra(inizioDopo.second, s.shell.Formato_Ora));
+        QCOMPARE(salvato.first, inizioDopo.first);
+        QCOMPARE(salvato.second, inizioDopo.second);
 
         // The vertical bar of another slot keeps slot 2 current.
         BarraScorrimento &y = op->Area()->Frm_Graf[0]->Barra_Y();

@@ -1,4 +1,4 @@
-#include "simulatore/PuntiProvaAmbiente.h"
+#include "PuntiProvaAmbiente.h"
 
 #include "platform/DataOra.h"
 
