@@ -411,6 +411,11 @@ private slots:
         QString visto;
         if (finestra) {
             avvisi.al_primo = [this] { lascia(); };
+            // A wait that never told would wait for ever: the write ends anyway, later.
+            QTimer riserva;
+            riserva.setSingleShot(true);
+            riserva.callOnTimeout([this] { lascia(); });
+            riserva.start(10000);
             lettura::Attendi({&s}, QStringLiteral("A"), cosa);
             visto = m_disco->Contenuto(QStringLiteral("A"));
             QCOMPARE(avvisi.detti, (QStringList{"A+", "A-"}));
