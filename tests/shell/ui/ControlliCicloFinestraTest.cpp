@@ -739,8 +739,9 @@ private slots:
         sonda.start(20);
         const auto scegli = [this] { QTest::mouseClick(m_prova->op->Quotazioni()->Opt_Sott_Off[4], Qt::LeftButton); };
         if (rilascio == Dopo_Esci) {
-            // The orderly exit, which writes the pick once the file is free.
-            QCOMPARE(Attendi_Uscita(scegli), 0);
+            // The orderly exit, which writes the pick once the file is free. The option's handler
+            // is called straight: the end unwinds no frame of Qt's.
+            QCOMPARE(Attendi_Uscita([this] { m_prova->op->Sottostante().Imposta_Sottostante_Offline(4); }), 0);
             QCOMPARE(chieste.size(), domande);
             QCOMPARE(ValoreArchivio(archivio::FileArchivio::Sistema3, QStringLiteral("TABAVV"), QStringLiteral("C1"), 1),
                      QStringLiteral("5"));
