@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing.
 set -euo pipefail
-pacchetti=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc tdsodbc libsqliteodbc
+pacchetti=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6sql6-sqlite libqt6sql6-odbc tdsodbc libsqliteodbc
            unixodbc unixodbc-dev python3 python3-pandas qt6-translations-l10n
            fonts-liberation2  # Arial metrics: the forms' widths were laid out for them
            fonts-dejavu-core  # the text test's run on a machine without them

@@ -252,6 +252,7 @@ EsitoFile Scrivi_File(FileArchivio file, const Lotto &righe)
     if (!conn.IniziaTransazione()) {
         esito.ok = false;
         esito.motivo = conn.Errore();
+        esito.occupato = conn.Occupata();
         return esito;
     }
     for (std::size_t i = 0; i < righe.size(); ++i) {
@@ -265,12 +266,14 @@ EsitoFile Scrivi_File(FileArchivio file, const Lotto &righe)
         // All or nothing: behind a lock every statement would wait its turn to fail.
         esito.ok = false;
         esito.motivo = conn.Errore();
+        esito.occupato = conn.Occupata();
         conn.AnnullaTransazione();
         return esito;
     }
     if (!conn.ConfermaTransazione()) {
         esito.ok = false;
         esito.motivo = conn.Errore();
+        esito.occupato = conn.Occupata();
         conn.AnnullaTransazione();
     }
     return esito;

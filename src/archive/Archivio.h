@@ -57,6 +57,7 @@ EsitoLotto Scrivi_Lotto(const Lotto &lotto);
 struct EsitoFile {
     bool ok = true;
     QString motivo;
+    bool occupato = false;  // refused because another program held the file
     std::vector<std::size_t> mancanti;
 };
 EsitoFile Scrivi_File(FileArchivio file, const Lotto &righe);

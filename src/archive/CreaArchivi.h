@@ -81,12 +81,18 @@ struct EsitoArchivi {
 // How long the start waits for a file another program holds before it says so.
 constexpr int Attesa_Archivi_In_Uso_ms = 3000;
 
-// What the start does between two tries of the files another program holds (`inUso`,
-// "Sistema3.dat"): waits `ms`, and may show meanwhile that it waits. No archive file is open then.
+// What the program does with archive files another program holds (`inUso`, "Sistema3.dat"),
+// at start and in a loading's read alike: between two tries it waits `ms`, and may show
+// meanwhile that it waits (no lock of the program's own is held then); once
+// Attesa_Archivi_In_Uso_ms have passed it stops showing that and asks whether to try again.
 class AttesaArchivi {
 public:
     virtual ~AttesaArchivi() = default;
     virtual void Attendi(const QStringList &inUso, int ms) = 0;
+    // The files are free, or the wait is over: nothing shows it any more.
+    virtual void Fine_Attesa() = 0;
+    // Still held: true to wait and try again ("Riprova"), false to give up ("Esci").
+    virtual bool Riprova(const QStringList &inUso) = 0;
 };
 
 // Makes the three files complete. Safe to call at every start; a complete archive

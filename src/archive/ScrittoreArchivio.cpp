@@ -2,6 +2,8 @@
 
 #include "platform/AttesaLettura.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <mutex>
 #include <utility>
@@ -35,7 +37,7 @@ std::vector<EsitoVoce> PoliticaArchivio::Scrivi(const std::vector<Voce> &lotto)
     const archivio::EsitoFile e = archivio::Scrivi_File(lotto.front().file, righe);
     for (std::size_t i = 0; i < lotto.size(); ++i) {
         if (!e.ok)
-            esiti[i] = {false, e.motivo};
+            esiti[i] = {false, e.motivo, e.occupato};
         else if (std::find(e.mancanti.begin(), e.mancanti.end(), rigaDi[i]) != e.mancanti.end())
             esiti[i] = {false, archivio::Motivo_Riga_Mancante()};
     }
@@ -115,16 +117,15 @@ void Attendi_Scritture(FileArchivio file)
 ConnessioneInAttesa::ConnessioneInAttesa(FileArchivio file) : m_file(file)
 {
     const QString nome = NomeArchivio(file);
-    std::vector<ScrittoreBase *> avvisati;
+    std::vector<ScrittoreBase *> attesi;
     for (ScrittoreArchivio *s : ScrittoreArchivio::Tutti()) {
         s->Inizia_Lettura(nome);
         m_scrittori.emplace_back(s);
-        avvisati.push_back(s);
+        attesi.push_back(s);
     }
-    lettura::Attendi(avvisati, nome, [this, &nome] {
-        return std::any_of(m_scrittori.begin(), m_scrittori.end(),
-                           [&nome](const QPointer<ScrittoreArchivio> &s) { return s && s->Scrive(nome); });
-    });
+    lettura::Attendi(attesi, nome, ScrittoreBase::Impegno::Scrittura);
+    if (const ScrittoreArchivio *s = ScrittoreArchivio::Del_Programma())
+        m_attesaInUso = s->Attesa_In_Uso();
     m_connessione.emplace(file);
 }
 
@@ -140,6 +141,24 @@ std::optional<std::map<int, Riga>> ConnessioneInAttesa::LeggiTabella(const QStri
 {
     bool letta = false;
     std::map<int, Riga> righe = m_connessione->LeggiTabella(tabella, &letta);
+    // Held by another program: tried again, told, until it is free or the trader gives up.
+    if (!letta && m_connessione->Occupata() && m_attesaInUso) {
+        const QStringList inUso{NomeArchivio(m_file)};
+        QElapsedTimer attesa;
+        attesa.start();
+        while (!letta && m_connessione->Occupata()) {
+            if (attesa.hasExpired(Attesa_Archivi_In_Uso_ms)) {
+                m_attesaInUso->Fine_Attesa();
+                if (!m_attesaInUso->Riprova(inUso))
+                    return std::nullopt;
+                attesa.start();
+            } else {
+                m_attesaInUso->Attendi(inUso, 100);
+            }
+            righe = m_connessione->LeggiTabella(tabella, &letta);
+        }
+        m_attesaInUso->Fine_Attesa();
+    }
     if (!letta)
         return std::nullopt;
     for (const QPointer<ScrittoreArchivio> &s : m_scrittori)

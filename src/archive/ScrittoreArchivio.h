@@ -11,6 +11,7 @@
 // goes through ConnessioneInAttesa.
 
 #include "archive/Archivio.h"
+#include "archive/CreaArchivi.h"
 #include "platform/Scrittore.h"
 
 #include <QPointer>
@@ -55,10 +56,18 @@ public:
 
     QString Testo_Avviso(int richiedente, const QString &nome, const QString &causa) const override;
 
+    // What a loading's read does with a file another program holds (ConnessioneInAttesa):
+    // none by default, and such a read fails at once. Set by the window, on its thread.
+    void Imposta_Attesa_In_Uso(archivio::AttesaArchivi *attesa) { m_attesaInUso = attesa; }
+    archivio::AttesaArchivi *Attesa_In_Uso() const { return m_attesaInUso; }
+
     // The writer saves go to, or null (a tool, a computation test: saves are then written at once).
     static ScrittoreArchivio *Del_Programma();
     // Every writer alive.
     static std::vector<ScrittoreArchivio *> Tutti();
+
+private:
+    archivio::AttesaArchivi *m_attesaInUso = nullptr;
 };
 
 namespace archivio {
@@ -81,7 +90,9 @@ void Attendi_Scritture(FileArchivio file);
 // and holds their next write of that file off while it lives.
 // It reads the file's rows with what the writers still hold laid over them: a loading
 // sees the newest values, written or not, and never meets the writer's lock. Only for
-// reading. A read that fails anyway (another program holds the file, a disk error) gives
+// reading. A file another program holds is read again as the start does (the program's
+// writer's Attesa_In_Uso: told while it waits, then Riprova or Esci), as long as the trader
+// asks. A read that fails anyway (a disk error, a damaged page, the trader gave up) gives
 // nothing, never an empty table in place of the file's: its caller stops and tells why.
 class ConnessioneInAttesa {
 public:
@@ -103,6 +114,7 @@ private:
     FileArchivio m_file;
     std::vector<QPointer<ScrittoreArchivio>> m_scrittori;
     std::optional<Connessione> m_connessione;
+    AttesaArchivi *m_attesaInUso = nullptr;
 };
 
 // The notice of values not written: the trader's own (`automatico` false), or the

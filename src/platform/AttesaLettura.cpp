@@ -1,49 +1,64 @@
 #include "platform/AttesaLettura.h"
 
-#include "platform/Scrittore.h"
-
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 namespace lettura {
 
-void Attendi(const std::vector<ScrittoreBase *> &scrittori, const QString &nome, const std::function<bool()> &occupato)
+void Attendi(const std::vector<ScrittoreBase *> &scrittori, const QString &nome, ScrittoreBase::Impegno impegno)
 {
-    if (!occupato())
+    const std::vector<QPointer<ScrittoreBase>> attesi(scrittori.begin(), scrittori.end());
+    const auto impegnato = [&] {
+        return std::any_of(attesi.begin(), attesi.end(),
+                           [&](const QPointer<ScrittoreBase> &s) { return s && s->Impegnato(nome, impegno); });
+    };
+    if (!impegnato())
         return;
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) {
-        while (occupato())
-            QThread::msleep(5);
+        // Each in turn: what a reader holds off does not start again behind it.
+        for (ScrittoreBase *s : scrittori)
+            s->Attendi_Libero(nome, impegno);
         return;
     }
-    std::vector<QPointer<ScrittoreBase>> avvisati(scrittori.begin(), scrittori.end());
-    const auto di = [&](bool inizio) {
-        for (const QPointer<ScrittoreBase> &s : avvisati)
-            if (s)
-                emit s->Lettura_In_Attesa(nome, inizio);
-    };
-    QElapsedTimer orologio;
-    orologio.start();
-    bool detto = false;
     QEventLoop ciclo;
-    QTimer sonda;
-    QObject::connect(&sonda, &QTimer::timeout, &ciclo, [&] {
-        if (!occupato()) {
+    const auto guarda = [&] {
+        if (!impegnato())
             ciclo.quit();
-        } else if (!detto && orologio.elapsed() >= Avviso_Attesa_ms) {
-            detto = true;
-            di(true);
+    };
+    for (const QPointer<ScrittoreBase> &s : attesi) {
+        if (!s)
+            continue;
+        QObject::connect(s, &ScrittoreBase::Scrittura_Conclusa, &ciclo, guarda, Qt::QueuedConnection);
+        QObject::connect(s, &QObject::destroyed, &ciclo, guarda, Qt::QueuedConnection);
+    }
+    // Looked at again once connected: a write that ended in between is not missed.
+    if (!impegnato())
+        return;
+    // Each one that tells the trader, once, however many writers it speaks for; told the
+    // end only while its writer still has it.
+    std::vector<std::pair<QPointer<ScrittoreBase>, AvvisiLettura *>> detti;
+    QTimer avviso;
+    avviso.setSingleShot(true);
+    QObject::connect(&avviso, &QTimer::timeout, &ciclo, [&] {
+        for (const QPointer<ScrittoreBase> &s : attesi) {
+            AvvisiLettura *a = s ? s->Avvisi_Lettura() : nullptr;
+            if (!a || std::any_of(detti.begin(), detti.end(), [a](const auto &d) { return d.second == a; }))
+                continue;
+            detti.emplace_back(s, a);
+            a->Attesa_Lettura(nome, true);
         }
     });
-    sonda.start(5);
+    avviso.start(Avviso_Attesa_ms);
     ciclo.exec();
-    if (detto)
-        di(false);
+    for (const auto &[s, a] : detti)
+        if (s && s->Avvisi_Lettura() == a)
+            a->Attesa_Lettura(nome, false);
 }
 
 }  // namespace lettura

@@ -34,13 +34,18 @@
 #include <utility>
 #include <vector>
 
-// What one item's write gave: nothing when written, else the cause in the trader's words.
+// What one item's write gave: nothing when written, else the cause in the trader's words,
+// and whether another program held the file (a refusal that passes once it lets go).
 struct EsitoVoce {
     bool ok = true;
     QString causa;
+    bool in_uso = false;
 };
 
-// What the window needs of every writer: its news, on its owner's thread, and the words for it.
+class AvvisiLettura;
+
+// What the window needs of every writer: its news, on its owner's thread, and the words for
+// it; and what a read that waits for it needs (AttesaLettura.h).
 class ScrittoreBase : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +56,19 @@ public:
     // The notice of a failing period that began with an item of `richiedente` for `nome`.
     virtual QString Testo_Avviso(int richiedente, const QString &nome, const QString &causa) const = 0;
 
+    // What of file `nome` a read waits for: the write under way (a reader holds the next
+    // one off), or everything queued for it too.
+    enum class Impegno { Scrittura, In_Coda };
+    // Whether that is there now, without blocking.
+    virtual bool Impegnato(const QString &nome, Impegno impegno) const = 0;
+    // Returns once it is not: for a reader off the owner's thread, woken by the write's end.
+    virtual void Attendi_Libero(const QString &nome, Impegno impegno) = 0;
+
+    // Who tells the trader that a read on the owner's thread waits for this writer (the
+    // window's notices about saving); none by default. Set and read on the owner's thread.
+    void Imposta_Avvisi_Lettura(AvvisiLettura *avvisi) { m_avvisiLettura = avvisi; }
+    AvvisiLettura *Avvisi_Lettura() const { return m_avvisiLettura; }
+
 signals:
     // The first item that failed since every item was last written: `nome` the file,
     // `causa` in the trader's words (Italian), `richiedente` who queued it. The file
@@ -58,9 +76,12 @@ signals:
     void Scrittura_Fallita(int richiedente, const QString &nome, const QString &causa);
     // Every item that had failed is now written with its newest value.
     void Scrittura_Ripresa();
-    // A read of file `nome` on the owner's thread has waited a while for this writer
-    // (`inizio` true: see AttesaLettura.h), and goes on (false).
-    void Lettura_In_Attesa(const QString &nome, bool inizio);
+    // A write has ended, written or failed: emitted on the writer's thread, once what it
+    // changed can be seen (Impegnato). What a read waits for wakes on it.
+    void Scrittura_Conclusa();
+
+private:
+    AvvisiLettura *m_avvisiLettura = nullptr;
 };
 
 template <typename Politica>
@@ -98,18 +119,10 @@ public:
         m_fatto.wait(blocco, [this] { return m_coda.empty() && m_inCorso.empty(); });
     }
     // Returns once nothing queued for file `nome` waits or is being written.
-    void Attendi_File(const QString &nome)
-    {
-        std::unique_lock blocco(m_mutex);
-        m_fatto.wait(blocco, [&] { return !Tocca(nome); });
-    }
+    void Attendi_File(const QString &nome) { Attendi_Libero(nome, Impegno::In_Coda); }
     // Something for file `nome` waits or is being written (what failed and waits for its
     // next try aside): what a read that must see it waits for, without blocking.
-    bool In_Coda(const QString &nome) const
-    {
-        std::lock_guard blocco(m_mutex);
-        return Tocca(nome);
-    }
+    bool In_Coda(const QString &nome) const { return Impegnato(nome, Impegno::In_Coda); }
     // Items queued and not yet written (those being written included).
     int In_Sospeso() const
     {
@@ -155,6 +168,14 @@ public:
         });
         std::erase_if(m_eventi, [](const Evento &ev) { return ev.fallita; });
         return testi;
+    }
+    // Some item failed last because another program held its file, and waits to be tried again.
+    bool Fallimenti_In_Uso() const
+    {
+        std::lock_guard blocco(m_mutex);
+        bool in_uso = false;
+        Per_Ogni([&](const Elemento &e) { in_uso = in_uso || (e.fallita && e.in_uso); });
+        return in_uso;
     }
     // The failed items queued again now, without waiting for their next try.
     void Riprova_Adesso()
@@ -223,11 +244,16 @@ public:
         }
         m_lavoro.notify_one();
     }
-    bool Scrive(const QString &nome) const
+    bool Scrive(const QString &nome) const { return Impegnato(nome, Impegno::Scrittura); }
+    bool Impegnato(const QString &nome, Impegno impegno) const override
     {
         std::lock_guard blocco(m_mutex);
-        return std::any_of(m_inCorso.begin(), m_inCorso.end(),
-                           [&](const Elemento &e) { return Politica::Nome(e.voce) == nome; });
+        return impegno == Impegno::Scrittura ? Scrive_Sotto_Blocco(nome) : Tocca(nome);
+    }
+    void Attendi_Libero(const QString &nome, Impegno impegno) override
+    {
+        std::unique_lock blocco(m_mutex);
+        m_fatto.wait(blocco, [&] { return impegno == Impegno::Scrittura ? !Scrive_Sotto_Blocco(nome) : !Tocca(nome); });
     }
     // Every item not yet on disk, oldest first: the one being written, then those waiting
     // (the failed ones kept among them). A reader lays their values over the file's.
@@ -261,6 +287,7 @@ private:
         int richiedente = 0;
         bool fallita = false;  // its last write failed
         QString causa;         // why, when it failed
+        bool in_uso = false;   // another program held the file then
     };
     // A change between "every item written" and "some item failing", to tell.
     struct Evento {
@@ -282,6 +309,11 @@ private:
         for (const Elemento &e : m_coda)
             f(e);
     }
+    bool Scrive_Sotto_Blocco(const QString &nome) const
+    {
+        return std::any_of(m_inCorso.begin(), m_inCorso.end(),
+                           [&](const Elemento &e) { return Politica::Nome(e.voce) == nome; });
+    }
     bool Tocca(const QString &nome) const
     {
         const auto del_file = [&](const Elemento &e) { return Politica::Nome(e.voce) == nome; };
@@ -296,12 +328,14 @@ private:
         if (const auto f = std::find_if(m_falliti.begin(), m_falliti.end(), stessa); f != m_falliti.end()) {
             e.fallita = true;
             e.causa = f->causa;
+            e.in_uso = f->in_uso;
             m_falliti.erase(f);
         }
         if (const auto v = std::find_if(m_coda.begin(), m_coda.end(), stessa); v != m_coda.end()) {
             if (v->fallita) {
                 e.fallita = true;
                 e.causa = v->causa;
+                e.in_uso = v->in_uso;
             }
             m_coda.erase(v);
             ++m_sostituiti;
@@ -338,7 +372,7 @@ private:
         while (primo == m_coda.end()) {
             if (m_fine && m_coda.empty())
                 return m_coda.end();
-            // Once the exit holds the failures, its own last try is the only one left.
+            // Once the exit holds the failures, its own tries (Riprova_Adesso) are the only ones left.
             const bool attesa = !m_falliti.empty() && !m_fine && !m_trattieni;
             if (attesa && Orologio::now() >= m_prossimaRiprova) {
                 m_riprova = std::min(2 * m_riprova, m_riprovaMassima);
@@ -399,6 +433,7 @@ private:
                     QMetaObject::invokeMethod(this, [this] { Consegna_Evento(); }, Qt::QueuedConnection);
             }
             m_fatto.notify_all();
+            emit Scrittura_Conclusa();
         }
     }
 
@@ -417,6 +452,7 @@ private:
             }
             lotto[i].fallita = true;
             lotto[i].causa = esiti[i].causa;
+            lotto[i].in_uso = esiti[i].in_uso;
             falliti.push_back(std::move(lotto[i]));
         }
         if (riuscita) {
@@ -440,6 +476,7 @@ private:
             if (nuova != m_coda.end()) {
                 nuova->fallita = true;
                 nuova->causa = f.causa;
+                nuova->in_uso = f.in_uso;
             } else {
                 m_falliti.push_back(std::move(f));
             }

@@ -33,9 +33,28 @@ struct Corsa {
     {
         return (storici && storici->In_Sospeso() > 0) || (archivio && archivio->In_Sospeso() > 0);
     }
+    // Refused because another program holds the file: that passes once it lets go.
+    bool In_Uso() const
+    {
+        return (storici && storici->Fallimenti_In_Uso()) || (archivio && archivio->Fallimenti_In_Uso());
+    }
+    // What the exit waits for: what is queued or being written, and what another program holds.
+    bool Da_Attendere() const { return In_Sospeso() || In_Uso(); }
+    // What another program held is tried again once nothing else is under way, while the bound
+    // lasts: a file it lets go of within it is written. Other refusals had their last try.
+    void Riprova()
+    {
+        if (In_Sospeso() || !In_Uso() || (riprovato.isValid() && !riprovato.hasExpired(Riprova_Uscita_ms)))
+            return;
+        riprovato.start();
+        if (storici)
+            storici->Riprova_Adesso();
+        if (archivio)
+            archivio->Riprova_Adesso();
+    }
     void Mostra()
     {
-        if (!mostrato && In_Sospeso()) {
+        if (!mostrato && Da_Attendere()) {
             mostrato = true;
             uscita.Mostra_Salvataggio(true);
         }
@@ -47,6 +66,7 @@ struct Corsa {
     ScrittoreArchivio *archivio;
     const int attesaMs;
     QElapsedTimer orologio;
+    QElapsedTimer riprovato;  // since the failed items were last queued again
     QTimer avviso;  // saving shown from half a second on
     bool chiuso = false;
     bool mostrato = false;
@@ -130,9 +150,10 @@ QStringList Non_Salvati(const Corsa &c)
         c.socket.Close();
     Pausa_Fino(c, 1000);
     // _Exit runs no destructor: what is still queued would be lost.
-    while (c.In_Sospeso() && c.orologio.elapsed() < c.attesaMs) {
+    while (c.Da_Attendere() && c.orologio.elapsed() < c.attesaMs) {
         if (c.orologio.elapsed() >= Avviso_Salvataggio_Uscita_ms)
             c.Mostra();
+        c.Riprova();
         Pausa(0.05);
     }
     Concludi(c);

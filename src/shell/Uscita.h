@@ -31,11 +31,14 @@ constexpr int Avviso_Salvataggio_Uscita_ms = 500;
 // The exit waits this long at most for what is queued to the writers, counted from its start:
 // a disk that takes longer loses the files still waiting (each keeps its old contents).
 constexpr int Attesa_Salvataggi_Uscita_ms = 20000;
+// Within that bound what another program's hold refused is tried again, at most this often.
+constexpr int Riprova_Uscita_ms = 250;
 
 // Raises Blocco_Grafici and Blocco_Aggiornamento, closes the message windows, logs out
 // with "COMM18" when the socket is connected, pauses 0.5 s, closes the socket, pauses
 // 0.5 s, waits for the history files and the archive batches still queued to `storici`
-// and `archivio` (at most `attesaMs` from its start, and shown when it takes time),
+// and `archivio`, trying again what another program's hold refuses (at most `attesaMs` from
+// its start, and shown when it takes time),
 // names what was not saved (once on standard error, and in Uscita::Avviso_Uscita) and
 // ends the process. Also safe from inside Pausa or a modal window. Called again while it
 // runs (from a handler of one of its waits), it carries the same exit on to the same

@@ -4,6 +4,7 @@
 // end), a failing period is told once until every item is written, the exit keeps the
 // failures to itself, and a reader holds the next write of its file off.
 
+#include "platform/AttesaLettura.h"
 #include "platform/Scrittore.h"
 
 #include <QRegularExpression>
@@ -11,8 +12,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -358,6 +361,77 @@ private slots:
         QVERIFY(!s.Scrive(QStringLiteral("A")));
         guarda();
         QCOMPARE(visti, QStringList{QStringLiteral("Ak2")});
+        s.Fine_Lettura(QStringLiteral("A"));
+        s.Attendi();
+        QCOMPARE(m_disco->Contenuto(QStringLiteral("A")), QStringLiteral("k=2"));
+    }
+
+    // A read waits for what it waits for of its file, woken by the writer's end of a write:
+    // on the window thread the wait is told once it has lasted, and its end; off that thread
+    // it sleeps, told nothing. The write under way (the next held off by the reader), or
+    // everything queued for the file too.
+    void lettura_attende_data()
+    {
+        QTest::addColumn<bool>("finestra");
+        QTest::addColumn<int>("impegno");
+        QTest::addColumn<QString>("letto");  // the file as the wait ends
+        using I = ScrittoreBase::Impegno;
+        QTest::newRow("window thread, the write under way") << true << int(I::Scrittura) << "k=1";
+        QTest::newRow("window thread, the file's queue") << true << int(I::In_Coda) << "k=2";
+        QTest::newRow("another thread, the write under way") << false << int(I::Scrittura) << "k=1";
+        QTest::newRow("another thread, the file's queue") << false << int(I::In_Coda) << "k=2";
+    }
+    void lettura_attende()
+    {
+        QFETCH(bool, finestra);
+        QFETCH(int, impegno);
+        QFETCH(QString, letto);
+        const auto cosa = ScrittoreBase::Impegno(impegno);
+        ScrittoreProva s;
+        const auto sblocca = qScopeGuard([this] { lascia(); });
+        struct : AvvisiLettura {
+            QStringList detti;
+            std::function<void()> al_primo;
+            void Attesa_Lettura(const QString &nome, bool inizio) override
+            {
+                detti << nome + (inizio ? QLatin1Char('+') : QLatin1Char('-'));
+                if (inizio && al_primo)
+                    al_primo();
+            }
+        } avvisi;
+        s.Imposta_Avvisi_Lettura(&avvisi);
+        m_disco->cancello = true;
+        s.Metti(QStringLiteral("A:k=1"));
+        QTRY_COMPARE(m_disco->alCancello.load(), 1);
+        s.Metti(QStringLiteral("A:k=2"));
+        if (cosa == ScrittoreBase::Impegno::Scrittura)
+            s.Inizia_Lettura(QStringLiteral("A"));
+        // Another file's read waits for nothing.
+        lettura::Attendi({&s}, QStringLiteral("B"), cosa);
+        QString visto;
+        if (finestra) {
+            avvisi.al_primo = [this] { lascia(); };
+            // A wait that never told would wait for ever: the write ends anyway, later.
+            QTimer riserva;
+            riserva.setSingleShot(true);
+            riserva.callOnTimeout([this] { lascia(); });
+            riserva.start(10000);
+            lettura::Attendi({&s}, QStringLiteral("A"), cosa);
+            visto = m_disco->Contenuto(QStringLiteral("A"));
+            QCOMPARE(avvisi.detti, (QStringList{"A+", "A-"}));
+        } else {
+            std::atomic<bool> in_attesa = false;
+            std::thread lettore([&] {
+                in_attesa = true;
+                lettura::Attendi({&s}, QStringLiteral("A"), cosa);
+                visto = m_disco->Contenuto(QStringLiteral("A"));
+            });
+            QTRY_VERIFY(in_attesa.load());
+            lascia();
+            lettore.join();
+            QVERIFY(avvisi.detti.isEmpty());
+        }
+        QCOMPARE(visto, letto);
         s.Fine_Lettura(QStringLiteral("A"));
         s.Attendi();
         QCOMPARE(m_disco->Contenuto(QStringLiteral("A")), QStringLiteral("k=2"));

@@ -25,25 +25,48 @@ AvvisiSalvataggio::AvvisiSalvataggio(std::initializer_list<ScrittoreBase *> scri
                 });
         // Caught up while another notice was open: nothing left to tell of it.
         connect(s, &ScrittoreBase::Scrittura_Ripresa, this, [this, i] { m_fonti[i].testo.clear(); });
-        connect(s, &ScrittoreBase::Lettura_In_Attesa, this,
-                [this](const QString &nome, bool inizio) { Attesa_Lettura(nome, inizio); });
+        s->Imposta_Avvisi_Lettura(this);
     }
+    m_discoFermo.setSingleShot(true);
+    connect(&m_discoFermo, &QTimer::timeout, this, [this] { Mostra_Attesa(); });
+}
+
+AvvisiSalvataggio::~AvvisiSalvataggio()
+{
+    for (const Fonte &f : m_fonti)
+        if (f.scrittore && f.scrittore->Avvisi_Lettura() == this)
+            f.scrittore->Imposta_Avvisi_Lettura(nullptr);
 }
 
 void AvvisiSalvataggio::Attesa_Lettura(const QString &nome, bool inizio)
 {
     // A handler run in one read's wait may read too: the innermost's file is shown, and
     // the window goes once every read has gone on.
-    if (inizio)
+    if (inizio) {
+        if (m_letture.isEmpty())
+            m_discoFermo.start(Disco_Fermo_ms);
         m_letture << nome;
-    else
+    } else {
         m_letture.removeOne(nome);
+        if (m_letture.isEmpty())
+            m_discoFermo.stop();
+    }
+    Mostra_Attesa();
+}
+
+void AvvisiSalvataggio::Mostra_Attesa()
+{
     delete m_attesa;
     if (m_letture.isEmpty() || !m_finestra)
         return;
-    QLabel *testo = nullptr;
-    QWidget *w = finestra::Finestra_Attesa(m_finestra, QStringLiteral("AttesaLettura"), testo);
-    testo->setText(QStringLiteral("Lettura di %1 in attesa del salvataggio in corso...").arg(m_letture.last()));
+    QString testo = QStringLiteral("Lettura di %1 in attesa del salvataggio in corso...").arg(m_letture.last());
+    // Started with the first read told, stopped with the last: not running, it has run out.
+    if (!m_discoFermo.isActive())
+        testo += QStringLiteral("\nIl disco non risponde: se si chiude Wavelore, ci\u00F2 che \u00E8 gi\u00E0 "
+                                "salvato non si perde.");
+    QLabel *etichetta = nullptr;
+    QWidget *w = finestra::Finestra_Attesa(m_finestra, QStringLiteral("AttesaLettura"), etichetta);
+    etichetta->setText(testo);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->adjustSize();
     w->move(m_finestra->geometry().center() - w->rect().center());

@@ -114,6 +114,80 @@ void UscitaFinestra::Avviso_Uscita(const QString &testo)
         finestra::Mostra_Avviso(Avviso::Critico, QStringLiteral("Wavelore ®"), testo, {}, &m_form);
 }
 
+namespace {
+
+// "Sistema1.dat", "Sistema1.dat e Sistema3.dat".
+QString Elenco_File(const QStringList &file)
+{
+    return file.size() < 2 ? file.join(QString())
+                           : file.mid(0, file.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + file.last();
+}
+
+// Archive files another program holds, at start and in a loading's read: between two tries a
+// small window says that Wavelore waits for them (the events run, so that it is drawn and
+// moves); once the wait is over the trader is asked "Riprova" or "Esci". At start Esci ends the
+// start (false); a read's Esci is the orderly exit, which does not return.
+class AttesaFinestra : public archivio::AttesaArchivi {
+public:
+    // `lettura`: the window whose loadings read; none at start.
+    explicit AttesaFinestra(FormS1 *lettura = nullptr) : m_form(lettura) {}
+    ~AttesaFinestra() override { delete m_finestra; }
+
+    void Attendi(const QStringList &inUso, int ms) override
+    {
+        const QString testo = QStringLiteral("In attesa di %1, in uso da un altro programma...").arg(Elenco_File(inUso));
+        if (!m_finestra)
+            Mostra();
+        m_testo->setText(testo);
+        finestra::Pausa(ms / 1000.0);
+    }
+
+    void Fine_Attesa() override { delete m_finestra; }
+
+    bool Riprova(const QStringList &file) override
+    {
+        const QString cosa = m_form ? QStringLiteral("leggerlo") : QStringLiteral("avviarsi");
+        const QString testo =
+            (file.size() == 1
+                 ? QStringLiteral("%1 è in uso da un altro programma: Wavelore non può %2 finché non è libero.")
+                       .arg(file[0], cosa)
+                 : QStringLiteral("%1 sono in uso da un altro programma: Wavelore non può %2 "
+                                  "finché non sono liberi.")
+                       .arg(Elenco_File(file), cosa))
+            + QStringLiteral("\n\nChiudere l'altro programma e scegliere Riprova, oppure Esci.");
+        const QString cartella = QDir::toNativeSeparators(percorsi::Cartella(QStringLiteral("Sistema")));
+        const bool riprova = finestra::Mostra_Riprova(Avviso::Attenzione, QStringLiteral("Wavelore ®"), testo,
+                                                      QStringLiteral("Cartella: %1").arg(cartella), m_form);
+        if (!riprova && m_form)
+            m_form->Chiudi_Programma();
+        return riprova;
+    }
+
+private:
+    void Mostra()
+    {
+        QWidget *w = finestra::Finestra_Attesa(m_form, QStringLiteral("AttesaArchivi"), m_testo);
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        w->layout()->setSizeConstraint(QLayout::SetNoConstraint);  // sized once, below
+        // Room for the longest text it shows: every file named.
+        m_testo->setText(QStringLiteral("In attesa di Sistema1.dat, Sistema2.dat e Sistema3.dat, "
+                                        "in uso da un altro programma..."));
+        w->adjustSize();
+        if (m_form && m_form->isVisible())
+            w->move(m_form->geometry().center() - w->rect().center());
+        else if (const QScreen *schermo = QGuiApplication::primaryScreen())
+            w->move(schermo->availableGeometry().center() - w->rect().center());
+        w->show();
+        m_finestra = w;
+    }
+
+    FormS1 *m_form;
+    QPointer<QWidget> m_finestra;
+    QLabel *m_testo = nullptr;
+};
+
+}  // namespace
+
 FormS1::FormS1(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FormS1"));
@@ -124,6 +198,8 @@ FormS1::FormS1(QWidget *parent) : QWidget(parent)
     m_scrittore = new ScrittoreStorico(this);
     m_scrittoreArchivio = new ScrittoreArchivio(this);
     m_avvisiSalvataggio = new AvvisiSalvataggio({m_scrittore, m_scrittoreArchivio}, this);
+    m_attesaLetture = std::make_unique<AttesaFinestra>(this);
+    m_scrittoreArchivio->Imposta_Attesa_In_Uso(m_attesaLetture.get());
     m_messaggi = new GestoreMessaggi(m_stato.shell, this, [this] { Chiudi_Programma(); }, this);
     m_uscita = std::make_unique<UscitaFinestra>(*this);
 
@@ -158,7 +234,11 @@ FormS1::FormS1(QWidget *parent) : QWidget(parent)
     });
 }
 
-FormS1::~FormS1() = default;
+FormS1::~FormS1()
+{
+    // The writer, a child, outlives the members.
+    m_scrittoreArchivio->Imposta_Attesa_In_Uso(nullptr);
+}
 
 FasiAvvio &FormS1::Fasi_Avvio()
 {
@@ -244,60 +324,12 @@ bool FormS1::Form_Load()
     return true;
 }
 
-namespace {
-
-// "Sistema1.dat", "Sistema1.dat e Sistema3.dat".
-QString Elenco_File(const QStringList &file)
-{
-    return file.size() < 2 ? file.join(QString())
-                           : file.mid(0, file.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + file.last();
-}
-
-// Between two tries of the archive files another program holds, a small window over the
-// screen says the start waits for them, and the events run so that it is drawn and moves.
-class AttesaFinestra : public archivio::AttesaArchivi {
-public:
-    ~AttesaFinestra() override { delete m_finestra; }
-
-    void Attendi(const QStringList &inUso, int ms) override
-    {
-        const QString testo = QStringLiteral("In attesa di %1, in uso da un altro programma...").arg(Elenco_File(inUso));
-        if (!m_finestra)
-            Mostra();
-        m_testo->setText(testo);
-        finestra::Pausa(ms / 1000.0);
-    }
-
-private:
-    void Mostra()
-    {
-        QWidget *w = finestra::Finestra_Attesa(nullptr, QStringLiteral("AttesaArchivi"), m_testo);
-        w->setAttribute(Qt::WA_ShowWithoutActivating);
-        w->layout()->setSizeConstraint(QLayout::SetNoConstraint);  // sized once, below
-        // Room for the longest text it shows: every file named.
-        m_testo->setText(QStringLiteral("In attesa di Sistema1.dat, Sistema2.dat e Sistema3.dat, "
-                                        "in uso da un altro programma..."));
-        w->adjustSize();
-        if (const QScreen *schermo = QGuiApplication::primaryScreen())
-            w->move(schermo->availableGeometry().center() - w->rect().center());
-        w->show();
-        m_finestra = w;
-    }
-
-    QPointer<QWidget> m_finestra;
-    QLabel *m_testo = nullptr;
-};
-
-}  // namespace
-
 bool FormS1::Prepara_Archivi()
 {
+    AttesaFinestra attesa;
     for (;;) {
-        archivio::EsitoArchivi esito;
-        {
-            AttesaFinestra attesa;
-            esito = archivio::Crea_Archivi(archivio::Attesa_Archivi_In_Uso_ms, &attesa);
-        }
+        const archivio::EsitoArchivi esito = archivio::Crea_Archivi(archivio::Attesa_Archivi_In_Uso_ms, &attesa);
+        attesa.Fine_Attesa();
         // Each file's repairs apart: a notice for several files reads as several.
         if (!esito.Paragrafi.isEmpty())
             finestra::Mostra_Avviso(esito.Errori.isEmpty() ? Avviso::Attenzione : Avviso::Critico,
@@ -306,18 +338,7 @@ bool FormS1::Prepara_Archivi()
         if (esito.In_Uso.isEmpty())
             return true;
         // Held by another program: nothing of it was touched, and the start waits for the trader.
-        const QStringList &file = esito.In_Uso;
-        const QString testo =
-            (file.size() == 1
-                 ? QStringLiteral("%1 è in uso da un altro programma: Wavelore non può avviarsi finché non è libero.")
-                       .arg(file[0])
-                 : QStringLiteral("%1 sono in uso da un altro programma: Wavelore non può avviarsi "
-                                  "finché non sono liberi.")
-                       .arg(Elenco_File(file)))
-            + QStringLiteral("\n\nChiudere l'altro programma e scegliere Riprova, oppure Esci.");
-        const QString cartella = QDir::toNativeSeparators(percorsi::Cartella(QStringLiteral("Sistema")));
-        if (!finestra::Mostra_Riprova(Avviso::Attenzione, QStringLiteral("Wavelore ®"), testo,
-                                      QStringLiteral("Cartella: %1").arg(cartella)))
+        if (!attesa.Riprova(esito.In_Uso))
             return false;
     }
 }

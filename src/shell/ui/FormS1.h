@@ -25,6 +25,9 @@ class QPushButton;
 class ScrittoreArchivio;
 class ScrittoreStorico;
 class Socket;
+namespace archivio {
+class AttesaArchivi;
+}
 
 // The loading phases the start window starts, carried out by the working window.
 class FasiAvvio {
@@ -153,6 +156,8 @@ private:
     ScrittoreStorico *m_scrittore;
     ScrittoreArchivio *m_scrittoreArchivio;
     AvvisiSalvataggio *m_avvisiSalvataggio;
+    // What a loading's read does with a file another program holds: waits, told, then asks.
+    std::unique_ptr<archivio::AttesaArchivi> m_attesaLetture;
     bool m_uscitaInCorso = false;
     bool m_daSegnale = false;
     GestoreMessaggi *m_messaggi;

@@ -22,6 +22,7 @@
 #include "market/StoricoLocale.h"
 #include "platform/AttesaLettura.h"
 #include "platform/DataOra.h"
+#include "platform/ErroriFile.h"
 #include "platform/Socket.h"
 #include "shell/FormatiLocali.h"
 #include "shell/ui/AreaGrafici.h"
@@ -61,10 +62,20 @@ bool Salva(FinestraOperativa &f, const QString &tf)
     return e.ok;
 }
 
+// An archive file the loading cannot read (another program's hold is waited for, or given up
+// with the exit): the loading stops and Wavelore closes; a damaged file is mended by the next start.
+QString Archivio_Non_Letto(const QString &testo, const QString &causa)
+{
+    return testo + causa +
+           (causa.endsWith(errori_file::Causa_Danneggiato())
+                ? QStringLiteral("\n\nWavelore verr\u00E0 chiuso: al prossimo avvio il file sar\u00E0 riparato.")
+                : QStringLiteral("\n\nWavelore verr\u00E0 chiuso."));
+}
+
 bool Oggetti_Caricati(const archivio::EsitoCaricaOggetti &e, const QString &testo, QString &errore)
 {
     if (!e.ok)
-        errore = testo + e.errore;
+        errore = Archivio_Non_Letto(testo, e.errore);
     return e.ok;
 }
 
@@ -76,7 +87,7 @@ bool ServiziFinestra::Carica_Sottostante_Corrente()
 {
     m_errore.clear();
     if (!archivio::Carica_Sottostante_Corrente(S(m_finestra).archivio, &m_errore)) {
-        m_errore = QStringLiteral("Impossibile leggere il sottostante corrente (Sistema3.dat): ") + m_errore;
+        m_errore = Archivio_Non_Letto(QStringLiteral("Impossibile leggere il sottostante corrente (Sistema3.dat): "), m_errore);
         return false;
     }
     return true;
@@ -151,7 +162,7 @@ bool ServiziFinestra::Carica_Storico_Offline()
     scrittore.Riprova_Adesso();
     for (const QString &tf : storico::Timeframes()) {
         const QString nome = storico::NomeFileStorico(stato.archivio.Sottostante_Corrente, tf);
-        lettura::Attendi({&scrittore}, nome, [&scrittore, &nome] { return scrittore.In_Coda(nome); });
+        lettura::Attendi({&scrittore}, nome, ScrittoreBase::Impegno::In_Coda);
     }
     const storico::EsitoOffline e = storico::Carica_Storico_Offline(
         stato.mercato, stato.archivio.Sottostante_Corrente, stato.shell.Formato_Locale, azioni);
@@ -184,7 +195,7 @@ bool ServiziFinestra::Carica_Parametri()
     Stato &stato = S(m_finestra);
     m_errore.clear();
     if (!archivio::Carica_Parametri(stato.archivio, stato.shell.Formato_Data, dataora::Oggi(), &m_errore)) {
-        m_errore = QStringLiteral("Impossibile leggere le impostazioni dei cicli (Sistema3.dat): ") + m_errore;
+        m_errore = Archivio_Non_Letto(QStringLiteral("Impossibile leggere le impostazioni dei cicli (Sistema3.dat): "), m_errore);
         return false;
     }
     return true;
@@ -194,7 +205,7 @@ bool ServiziFinestra::Carica_Indicatori()
 {
     m_errore.clear();
     if (!archivio::Carica_Indicatori(S(m_finestra).archivio, &m_errore)) {
-        m_errore = QStringLiteral("Impossibile leggere gli indicatori (Sistema2.dat): ") + m_errore;
+        m_errore = Archivio_Non_Letto(QStringLiteral("Impossibile leggere gli indicatori (Sistema2.dat): "), m_errore);
         return false;
     }
     return true;

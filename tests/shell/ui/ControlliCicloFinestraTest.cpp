@@ -31,6 +31,7 @@
 #include "shell/DisegnaGrafico.h"
 #include "shell/RegolazioneCiclo.h"
 #include "shell/ui/AreaGrafici.h"
+#include "shell/ui/AvvisiSalvataggio.h"
 #include "shell/ui/ControlliCiclo.h"
 #include "shell/ui/FinestraOperativa.h"
 #include "shell/ui/FormS1.h"
@@ -59,9 +60,12 @@
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -143,6 +147,11 @@ enum Salvataggio {
 enum Rifiuto { Trigger, Lucchetto, Riga_Assente, Cartella_Assente };
 // What a change of market's reads meet.
 enum AttesaCambio { Disco_Lento, Altro_Programma, Storici_In_Coda, Storici_Falliti, Pagina_Guasta };
+// When another program lets Sistema3.dat go during a change of market: once the read is seen
+// waiting for it, once the trader has been asked N times (and answers Riprova), or once the
+// notice of the pick not saved is open, answered after that; or the trader answers Esci and the
+// other program lets go a second into the exit.
+enum Rilascio { Nell_Attesa = -1, Alla_Domanda = 0, Alla_Seconda_Domanda = 1, Dopo_Esci = 8, Sotto_L_Avviso = 9 };
 
 }  // namespace
 
@@ -585,42 +594,75 @@ private slots:
             QVERIFY(blocco->Esegui(QStringLiteral("DROP TRIGGER rifiuto")));
     }
 
-    // A change of market whose reads meet a write under way, or a file they cannot read. A
-    // write of Wavelore's own is waited for however long it takes (a commit of four 3 s
-    // syncs outlasts any short bound), the window answering and the wait told, never as
-    // another program's; history files still queued are waited for alike and read as
-    // queued, and so are those that failed before, the disk since back. A read that fails stops the loading, told with its cause: nothing is loaded
-    // from defaults, and the market stays the one chosen, not the Dax.
+    // A change of market whose reads meet a write under way, a file another program holds, or
+    // a file they cannot read. A write of Wavelore's own is waited for however long it takes (a
+    // commit of four 3 s syncs outlasts any short bound), the window answering and the wait
+    // told, never as another program's, and, after a while, that the disk does not answer;
+    // history files still queued are waited for alike and read as queued, and so are those that
+    // failed before, the disk since back. A file another program holds is waited for as the
+    // start does, told, then named with Riprova or Esci: Riprova goes on with the market
+    // picked, however quickly or slowly the boxes are answered. A file that cannot be read stops
+    // the loading, told with its cause and that Wavelore closes: nothing is loaded from
+    // defaults, and the market stays the one chosen, not the Dax.
     void cambio_di_mercato_in_attesa_data()
     {
         QTest::addColumn<int>("attesa");
-        QTest::addColumn<QString>("avviso");      // the read's wait told; empty: not looked at
+        QTest::addColumn<int>("rilascio");        // another program's hold, let go (Rilascio)
+        QTest::addColumn<QStringList>("avvisi");  // the read's wait told; empty: not looked at
+        QTest::addColumn<int>("domande");         // "Riprova" or "Esci" asked
         QTest::addColumn<QString>("fallimento");  // the loading's failure; empty: none
+        const QString salvataggio = QStringLiteral("Lettura di Sistema3.dat in attesa del salvataggio in corso...");
+        const QString inUso = QStringLiteral("In attesa di Sistema3.dat, in uso da un altro programma...");
         QTest::newRow("every sync 3 s")
-            << int(Disco_Lento) << "Lettura di Sistema3.dat in attesa del salvataggio in corso..." << "";
-        QTest::newRow("Sistema3.dat held by another program")
-            << int(Altro_Programma) << ""
-            << "Impossibile leggere il sottostante corrente (Sistema3.dat): il file \u00E8 in uso da un altro programma";
+            << int(Disco_Lento) << 0
+            << QStringList{salvataggio, salvataggio + QStringLiteral("\nIl disco non risponde: se si chiude Wavelore, "
+                                                                     "ci\u00F2 che \u00E8 gi\u00E0 salvato non si perde.")}
+            << 0 << "";
+        QTest::newRow("Sistema3.dat held, let go during the wait")
+            << int(Altro_Programma) << int(Nell_Attesa) << QStringList{inUso} << 0 << "";
+        QTest::newRow("Sistema3.dat held past the wait, Riprova once let go")
+            << int(Altro_Programma) << int(Alla_Domanda) << QStringList{inUso} << 1 << "";
+        QTest::newRow("Sistema3.dat held past the wait, Riprova while held, then let go")
+            << int(Altro_Programma) << int(Alla_Seconda_Domanda) << QStringList{inUso} << 2 << "";
+        QTest::newRow("Sistema3.dat held past the wait, Esci, let go within the exit's bound")
+            << int(Altro_Programma) << int(Dopo_Esci) << QStringList{inUso} << 1 << "";
+        QTest::newRow("Sistema3.dat held, the notice answered after it is let go")
+            << int(Altro_Programma) << int(Sotto_L_Avviso) << QStringList{} << -1 << "";
         QTest::newRow("history files queued")
-            << int(Storici_In_Coda) << "Lettura di S5M_5.dat in attesa del salvataggio in corso..." << "";
-        QTest::newRow("history files failed, the disk back before their next try") << int(Storici_Falliti) << "" << "";
+            << int(Storici_In_Coda) << 0 << QStringList{"Lettura di S5M_5.dat in attesa del salvataggio in corso..."}
+            << 0 << "";
+        QTest::newRow("history files failed, the disk back before their next try")
+            << int(Storici_Falliti) << 0 << QStringList{} << 0 << "";
         QTest::newRow("a page of the cycle settings gone bad")
-            << int(Pagina_Guasta) << ""
-            << "Impossibile leggere le impostazioni dei cicli (Sistema3.dat): il file \u00E8 danneggiato";
+            << int(Pagina_Guasta) << 0 << QStringList{} << 0
+            << "Impossibile leggere le impostazioni dei cicli (Sistema3.dat): il file \u00E8 danneggiato\n\n"
+               "Wavelore verr\u00E0 chiuso: al prossimo avvio il file sar\u00E0 riparato.";
     }
     void cambio_di_mercato_in_attesa()
     {
         QFETCH(int, attesa);
-        QFETCH(QString, avviso);
+        QFETCH(int, rilascio);
+        QFETCH(QStringList, avvisi);
+        QFETCH(int, domande);
         QFETCH(QString, fallimento);
         // A window left after a loading that stopped is no window for the next test.
         const auto chiudi = qScopeGuard([this] { m_prova.reset(); });
         m_prova.reset();
         m_prova = std::make_unique<FinestraProva>(QList<int>{2, 5});
         QVERIFY(m_prova->AvviaOffline());
+        m_prova->form->Avvisi_Salvataggio().Disco_Fermo_ms = 1500;
         ScrittoreArchivio &scrittore = m_prova->form->Scrittore_Archivio();
         scrittore.Attendi();
-        MessaggiCatturati messaggi;
+        std::optional<MessaggiCatturati> messaggi;
+        const QByteArray automatici = qgetenv("WAVELORE_AVVISI_AUTOMATICI");
+        const auto rimetti = qScopeGuard([&automatici] {
+            if (!automatici.isNull())
+                qputenv("WAVELORE_AVVISI_AUTOMATICI", automatici);
+        });
+        if (attesa != Altro_Programma)
+            messaggi.emplace();
+        else
+            qunsetenv("WAVELORE_AVVISI_AUTOMATICI");  // the boxes wait for the sonda's answers
         const auto ripristina = qScopeGuard([] { sincronie::Imposta_Ritardo(0); });
         std::optional<ConnessioneProva> altro;
         QList<QByteArray> inCoda;  // each timeframe's file as queued
@@ -659,31 +701,86 @@ private slots:
             }
         }
         // What the window shows while the loading runs; once the slow read has gone on, the
-        // rest of the loading needs no slow disk.
-        QStringList visti;
+        // rest of the loading needs no slow disk. The boxes another program's hold brings are
+        // answered here: the question Riprova, the notice of the pick not saved OK.
+        QStringList visti, chieste, detti;
         QTimer sonda;
         sonda.callOnTimeout([&] {
-            const auto *l = m_prova->form->findChild<QLabel *>(QStringLiteral("LblAttesaLettura"));
-            if (l && l->isVisible() && !visti.contains(l->text()))
-                visti << l->text();
-            else if (!l && !visti.isEmpty())
+            for (const char *nome : {"LblAttesaLettura", "LblAttesaArchivi"}) {
+                const auto *l = m_prova->form->findChild<QLabel *>(QLatin1String(nome));
+                if (l && l->isVisible() && !visti.contains(l->text()))
+                    visti << l->text();
+            }
+            if (!m_prova->form->findChild<QLabel *>(QStringLiteral("LblAttesaLettura")) && !visti.isEmpty())
                 sincronie::Imposta_Ritardo(0);
+            if (altro && rilascio == Nell_Attesa && visti.contains(QStringLiteral("In attesa di Sistema3.dat, in uso da un altro programma...")))
+                altro.reset();
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || attesa != Altro_Programma)
+                return;
+            if (QAbstractButton *riprova = box->button(QMessageBox::Retry)) {
+                chieste << box->text() + QLatin1Char('|') + box->informativeText() + QLatin1Char('|') + riprova->text() +
+                               QLatin1Char('|') + box->button(QMessageBox::Close)->text();
+                if (rilascio == Dopo_Esci) {
+                    QTimer::singleShot(1000, m_prova->form.get(), [&altro] { altro.reset(); });
+                    QTest::mouseClick(box->button(QMessageBox::Close), Qt::LeftButton);
+                    return;
+                }
+                if (chieste.size() > rilascio)
+                    altro.reset();
+                QTest::mouseClick(riprova, Qt::LeftButton);
+            } else {
+                detti << box->text();
+                if (rilascio == Sotto_L_Avviso)
+                    altro.reset();
+                box->done(QMessageBox::Ok);
+            }
         });
         sonda.start(20);
-        QTest::mouseClick(m_prova->op->Quotazioni()->Opt_Sott_Off[4], Qt::LeftButton);
+        const auto scegli = [this] { QTest::mouseClick(m_prova->op->Quotazioni()->Opt_Sott_Off[4], Qt::LeftButton); };
+        if (rilascio == Dopo_Esci) {
+            // The orderly exit, which writes the pick once the file is free. The option's handler
+            // is called straight: the end unwinds no frame of Qt's.
+            QCOMPARE(Attendi_Uscita([this] { m_prova->op->Sottostante().Imposta_Sottostante_Offline(4); }), 0);
+            QCOMPARE(chieste.size(), domande);
+            QCOMPARE(ValoreArchivio(archivio::FileArchivio::Sistema3, QStringLiteral("TABAVV"), QStringLiteral("C1"), 1),
+                     QStringLiteral("5"));
+            return;
+        }
+        scegli();
         sonda.stop();
+        const bool tenuto = altro.has_value();
         altro.reset();
         sincronie::Imposta_Ritardo(0);
 
         QCOMPARE(stato().archivio.Sottostante_Corrente, 5);
         QCOMPARE(m_prova->fallimenti, fallimento.isEmpty() ? QStringList{} : QStringList{fallimento});
-        if (!avviso.isEmpty())
-            QVERIFY2(visti.contains(avviso), qPrintable(visti.join(QLatin1Char('\n'))));
-        QVERIFY(!visti.join(QString()).contains(QStringLiteral("altro programma")));
+        for (const QString &a : avvisi)
+            QVERIFY2(visti.contains(a), qPrintable(visti.join(QLatin1Char('\n'))));
         QVERIFY(!m_prova->form->findChild<QWidget *>(QStringLiteral("FrmAttesaLettura")));
+        QVERIFY(!m_prova->form->findChild<QWidget *>(QStringLiteral("FrmAttesaArchivi")));
+        if (attesa == Altro_Programma) {
+            QVERIFY(!tenuto);
+            const QString domanda =
+                QStringLiteral("Sistema3.dat \u00E8 in uso da un altro programma: Wavelore non pu\u00F2 leggerlo finch\u00E9 "
+                               "non \u00E8 libero.\n\nChiudere l'altro programma e scegliere Riprova, oppure Esci.|Cartella: %1|Riprova|Esci")
+                    .arg(QDir::toNativeSeparators(m_prova->cartella->sistema()));
+            if (domande >= 0)
+                QCOMPARE(chieste, QStringList(domande, domanda));
+            else
+                QVERIFY2(chieste.isEmpty() || chieste == QStringList{domanda}, qPrintable(chieste.join(QLatin1Char('\n'))));
+            // The pick refused while held is the one notice there may be.
+            for (const QString &d : std::as_const(detti))
+                QVERIFY2(d.startsWith(QStringLiteral("Impostazione non salvata (Sistema3.dat): il file \u00E8 in uso da un altro "
+                                                     "programma")),
+                         qPrintable(d));
+        } else {
+            QVERIFY(!visti.join(QString()).contains(QStringLiteral("altro programma")));
+        }
         if (!fallimento.isEmpty())
             return;
-        QVERIFY2(messaggi.testi.isEmpty(), qPrintable(messaggi.testi.join(QLatin1Char('\n'))));
+        if (messaggi)
+            QVERIFY2(messaggi->testi.isEmpty(), qPrintable(messaggi->testi.join(QLatin1Char('\n'))));
         QVERIFY(!stato().shell.Blocco_Grafici);
         if (attesa == Disco_Lento)
             QCOMPARE(stato().cicli.Sottocicli[Grado], 4);
@@ -701,6 +798,73 @@ private slots:
         scrittore.Attendi();
         QCOMPARE(ValoreArchivio(archivio::FileArchivio::Sistema3, QStringLiteral("TABAVV"), QStringLiteral("C1"), 1),
                  QStringLiteral("5"));
+    }
+
+    // A read's wait lets the trader's input through as it comes: a key typed or a click made
+    // while the read waits for a save reaches its widget during the wait, not after it. Here
+    // that input is what lets the save end.
+    void la_finestra_risponde_nell_attesa_data()
+    {
+        QTest::addColumn<bool>("tasto");
+        QTest::newRow("a key") << true;
+        QTest::newRow("a click") << false;
+    }
+    void la_finestra_risponde_nell_attesa()
+    {
+        QFETCH(bool, tasto);
+        const auto chiudi = qScopeGuard([this] { m_prova.reset(); });
+        QVERIFY(nuovo());
+        ScrittoreStorico &storici = m_prova->form->Scrittore();
+        const auto disco = std::make_shared<DiscoProva>(600000);
+        storici.Imposta_Disco(disco);
+        const auto libera = qScopeGuard([&disco] { disco->via.release(1000); });
+        QVERIFY(storici.Salva(stato().mercato, 2, QStringLiteral("5M"), ScrittoreStorico::Tempo_Reale).ok);
+        QTRY_VERIFY(disco->sincronie > 0);
+
+        QWidget finestra;
+        auto *campo = new QLineEdit(&finestra);
+        auto *bottone = new QPushButton(QStringLiteral("OK"), &finestra);
+        bottone->move(0, 40);
+        finestra.resize(200, 100);
+        finestra.show();
+        finestra.activateWindow();
+        campo->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&finestra));
+        QTRY_VERIFY(campo->hasFocus());
+        bool giunto = false;
+        const auto giunge = [&] {
+            giunto = true;
+            disco->via.release(1000);
+        };
+        QObject::connect(campo, &QLineEdit::textEdited, &finestra, giunge);
+        QObject::connect(bottone, &QPushButton::clicked, &finestra, giunge);
+        // Queued as the window system queues the trader's input, to be taken by the event
+        // loop that runs: the wait's.
+        QTimer::singleShot(0, &finestra, [&] {
+            QWindow *w = finestra.windowHandle();
+            if (tasto) {
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    w, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    w, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+                return;
+            }
+            const QPointF punto = bottone->geometry().center();
+            for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    w, punto, w->mapToGlobal(punto), tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                    Qt::LeftButton, tipo);
+        });
+        // A wait deaf to input would wait for ever: the save ends anyway, later.
+        QTimer riserva;
+        riserva.setSingleShot(true);
+        riserva.callOnTimeout([&disco] { disco->via.release(1000); });
+        riserva.start(5000);
+        const QString nome = storico::NomeFileStorico(2, QStringLiteral("5M"));
+        lettura::Attendi({&storici}, nome, ScrittoreBase::Impegno::In_Coda);
+        QVERIFY(giunto);
+        QVERIFY(riserva.isActive());
+        QCOMPARE(campo->text(), tasto ? QStringLiteral("a") : QString());
     }
 
     // The tool frame shows the enlarged degree's settings; the duration buttons

@@ -196,7 +196,8 @@ private slots:
     // A history file and a batch of settings still being written: a SIGTERM or SIGHUP (a
     // logout) ends the program as the close does, both files whole on disk, within the
     // exit's bound, saying so from half a second on. A file that failed is tried once
-    // more (a history file, or Sistema3.dat once another program let it go); a write that
+    // more (a history file, or Sistema3.dat once another program let it go), and one another
+    // program holds again while the bound lasts (written if it lets go within it); a write that
     // first fails in the exit opens no box; each file that keeps its old contents is named,
     // once on standard error and in the exit's notice (none after a signal). A second "SI", a click or a signal during the wait
     // neither begins the exit again nor moves its bound.
@@ -238,6 +239,12 @@ private slots:
             << QStringLiteral("AVVISO Wavelore \u00AE\n") + fallito << fallito;
         QTest::newRow("chiusura, impostazione rifiutata, file poi libero")
             << "chiusura_liberato" << 0 << 0 << limite << false << true << true << "" << "";
+        const QString tenuta = QStringLiteral("Impostazioni non salvate: Sistema3.dat: il file \u00E8 in uso da un altro programma\n");
+        QTest::newRow("chiusura, impostazione rifiutata, file libero nell'attesa")
+            << "chiusura_tenuto" << 0 << 0 << limite << true << true << true << "" << "";
+        QTest::newRow("chiusura, impostazione rifiutata, file tenuto oltre l'attesa")
+            << "chiusura_tenuto_sempre" << 0 << 0 << 2000 << true << true << false
+            << QStringLiteral("AVVISO Wavelore \u00AE\n") + tenuta << tenuta;
         const QString nellUscita = QStringLiteral("Storico locale non salvato: S5M_4.dat: il disco \u00E8 pieno\n");
         QTest::newRow("chiusura, storico che fallisce nell'attesa")
             << "chiusura_guasto_in_uscita" << 0 << 1000 << limite << true << true << true
@@ -553,7 +560,7 @@ struct UscitaFiglio : UscitaFinestra {
 // "_fallita" (and the disk back before the exit with "_ripresa"), a second file with
 // "_bloccato", a second file failing once the first one's sync is under way with "_in_uscita",
 // the batch refused while another program holds Sistema3.dat, let go once told, with
-// "_liberato"; then the parent's signal, or the exit called ("chiusura"), or the closing
+// "_liberato", a second into the exit with "_tenuto", never with "_tenuto_sempre"; then the parent's signal, or the exit called ("chiusura"), or the closing
 // question answered SI, then SI again, a close and a SIGTERM during the wait ("_doppia").
 // "aperta_*": a modal window open for the signal (the closing question, a start notice,
 // the in-use question, a refused save). "online_*": an ONLINE session against a quote
@@ -744,8 +751,9 @@ private:
         disco->guasto = modo.endsWith("_fallita") || modo.endsWith("_ripresa");
         if (disco->guasto || modo.endsWith("_in_uscita"))
             form.Scrittore().Imposta_Disco(disco);
-        // Another program holds Sistema3.dat until the refusal has been told.
-        if (modo.endsWith("_liberato") &&
+        // Another program holds Sistema3.dat until the refusal has been told, or a second into
+        // the exit ("_tenuto"), or beyond it.
+        if ((modo.endsWith("_liberato") || modo.contains("_tenuto")) &&
             !altro.emplace(archivio::FileArchivio::Sistema3).Esegui(QStringLiteral("BEGIN EXCLUSIVE")))
             return;
         const auto salva = [&form](int u) {
@@ -774,8 +782,15 @@ private:
             QObject::connect(&form.Scrittore(), &ScrittoreStorico::Scrittura_Fallita, &form,
                              [this] { QTimer::singleShot(0, [this] { Esci(); }); });
         else if (altro)
-            QObject::connect(&form.Scrittore_Archivio(), &ScrittoreArchivio::Scrittura_Fallita, &form,
-                             [this] { QTimer::singleShot(0, [this] { altro.reset(); Esci(); }); });
+            QObject::connect(&form.Scrittore_Archivio(), &ScrittoreArchivio::Scrittura_Fallita, &form, [this] {
+                QTimer::singleShot(0, [this] {
+                    if (modo == "chiusura_tenuto")
+                        QTimer::singleShot(1000, [this] { altro.reset(); });
+                    else if (!modo.contains("_tenuto"))
+                        altro.reset();
+                    Esci();
+                });
+            });
         else
             Esci();
     }
