@@ -388,13 +388,13 @@ private slots:
         r.caricaStorici = [&] {
             s.mercato.Scarica_Storico = true;
             QVERIFY(sess.Invia(QStringLiteral("COMM34"), {QStringLiteral("2")}));
-            QVERIFY(sess.Attendi_Download(10000));
-            QVERIFY(sess.Carica_Storico_Da_Server());
+            QVERIFY(sess.Storico().Attendi_Download(10000));
+            QVERIFY(sess.Storico().Carica_Storico_Da_Server());
             sess.Invia(QStringLiteral("COMM36"), {QStringLiteral("2")});
         };
         r.caricaDati = [&] {
-            sess.Aggiorna_Ultime_Barre_Storico();
-            QVERIFY(sess.Salva_Storici());
+            sess.Storico().Aggiorna_Ultime_Barre_Storico();
+            QVERIFY(sess.Storico().Salva_Storici());
             sess.Richiesta_Dati_RT_Al_Server();
             s.shell.Blocco_Grafici = false;
             fase2 = true;
@@ -411,7 +411,7 @@ private slots:
         QCOMPARE(s.mercato.Storico_5M.barra(1).data, ultimo.date());
         QCOMPARE(s.mercato.Storico_5M.barra(1).minuti, 17 * 60 + 25);
         QCOMPARE(s.mercato.Storico_1D.barra(3000).data, ultimo.date().addDays(-2999));
-        sess.Scrittore().Attendi();
+        sess.Storico().Scrittore().Attendi();
         QVERIFY(QFileInfo::exists(storico::PercorsoFileStorico(2, QStringLiteral("1D"))));
         // Ticks fill the boxes and keep the watchdog armed.
         QTRY_VERIFY_WITH_TIMEOUT(!s.mercato.Text_Last.isEmpty(), 5000);
@@ -654,7 +654,7 @@ private slots:
         QCOMPARE(r.chiusure, 0);
         QCOMPARE(r.riconnessioni, 0);
         QCOMPARE(accessi, 1);
-        QCOMPARE(sess->Fusioni_Eseguite(), 0);
+        QCOMPARE(sess->Storico().Fusioni_Eseguite(), 0);
         QVERIFY(!sess->Watchdog_Attivo());
     }
 
@@ -898,7 +898,7 @@ private slots:
         QTRY_COMPARE(r.chat.count(Messaggio_Troppo_Lungo), rotture);
         QTRY_COMPARE(r.domande.size(), int(risposte.size()));
         QCOMPARE(r.riconnessioni, login - 1);
-        QCOMPARE(sess->Tick_Ricevuti(), quint64(3 * rotture));
+        QCOMPARE(sess->Messaggi().Tick_Ricevuti(), quint64(3 * rotture));
         QTRY_COMPARE(sess->socket().State(), risposte.isEmpty() ? 7 : 0);
         QCOMPARE(accessi, login);
     }
@@ -934,8 +934,8 @@ private slots:
         bool esito = true;
         s.mercato.Scarica_Storico = true;
         sess->Invia(QStringLiteral("COMM34"), {QStringLiteral("4")});
-        QVERIFY(sess->Attendi_Download(10000));
-        esito = sess->Carica_Storico_Da_Server();
+        QVERIFY(sess->Storico().Attendi_Download(10000));
+        esito = sess->Storico().Carica_Storico_Da_Server();
         QVERIFY(!esito);
         QCOMPARE(r.messaggi, QStringList{QLatin1Char('|') + Problema_Tipo_1});
         QCOMPARE(r.chiusure, 1);
@@ -951,8 +951,8 @@ private slots:
         Registro r;
         auto sess = Collegata(s, r);
         s.mercato.Scarica_Storico = true;
-        QVERIFY(!sess->Attendi_Download(100));
-        QVERIFY(!sess->Download_Concluso());
+        QVERIFY(!sess->Storico().Attendi_Download(100));
+        QVERIFY(!sess->Storico().Download_Concluso());
     }
 
     // The reconnection finds no server: the notice goes and the question comes again.
@@ -988,7 +988,7 @@ private slots:
         r.caricaDati = [&] {
             ++fase2;
             const SerieStorico prima = s.mercato.Storico_15M;
-            QVERIFY(sess->Aggiorna_Ultime_Barre_Storico().Azioni[2] == fusione::Azione::Nessuna);
+            QVERIFY(sess->Storico().Aggiorna_Ultime_Barre_Storico().Azioni[2] == fusione::Azione::Nessuna);
             QVERIFY(s.mercato.Storico_15M.barre() == prima.barre());
         };
         s.mercato.Tab_Server[2][1][1] = QStringLiteral("vecchio");
@@ -1008,7 +1008,7 @@ private slots:
         Registro r;
         auto sess = Collegata(s, r);
         // The quotes decide every merge here, never the time-out, however slow the run.
-        sess->Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
+        sess->Storico().Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
         int dentro = 0, massimo = 0, led = 0;
         QList<double> ordine;
         r.accendiLed = [&] { ++led; };
@@ -1018,7 +1018,7 @@ private slots:
             ordine << s.mercato.Storico_5M.barra(1).chiusura;
             // The files of the previous merge are written whole, off this thread.
             if (ordine.size() == 3) {
-                sess->Scrittore().Attendi();
+                sess->Storico().Scrittore().Attendi();
                 const auto file = storico::LeggiFileStorico(storico::PercorsoFileStorico(2, QStringLiteral("5M")),
                                                             QStringLiteral("5M"), s.mercato.Tabella_Chiave);
                 QVERIFY(file && file->barra(1).chiusura == 2.5 && file->barra(2).chiusura == 1.5);
@@ -1029,7 +1029,7 @@ private slots:
                 server->Invia_Grezzo(codec1252::Codifica(
                     QStringLiteral("COMM33\u00D805/12/2025 17:40\u00D83,5\u00D81\u00D805/12/2025 17:30\u00D83\u00D81\u00D8"
                                    "05/12/2025 17:00\u00D83\u00D81\u00D805/12/2025 00:00\u00D83\u00D81\u00D8")));
-                QTRY_COMPARE(sess->Aggiornamenti_In_Coda(), 2);
+                QTRY_COMPARE(sess->Storico().Aggiornamenti_In_Coda(), 2);
             }
             --dentro;
         };
@@ -1037,17 +1037,17 @@ private slots:
         // Two updates in one delivery wait for a quote.
         server->Invia_Grezzo(codec1252::Codifica(barra(QStringLiteral("17:30"), QStringLiteral("1,5")) +
                                                  barra(QStringLiteral("17:35"), QStringLiteral("2,5"))));
-        QTRY_COMPARE(sess->Aggiornamenti_In_Coda(), 2);
-        QCOMPARE(sess->Fusioni_Eseguite(), 0);
+        QTRY_COMPARE(sess->Storico().Aggiornamenti_In_Coda(), 2);
+        QCOMPARE(sess->Storico().Fusioni_Eseguite(), 0);
         // The quote follows both: they merge one after the other, each bar in the
         // slot of its own time. The third update, come during the second merge, waits.
         server->Invia_Grezzo(codec1252::Codifica(QStringLiteral("COMM31\u00D805/12/2025 17:30:02\u00D81\u00D80\u00D81\u00D8")));
-        QTRY_COMPARE(sess->Fusioni_Eseguite(), 2);
-        QCOMPARE(sess->Aggiornamenti_In_Coda(), 1);
+        QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), 2);
+        QCOMPARE(sess->Storico().Aggiornamenti_In_Coda(), 1);
         QCOMPARE(ordine, (QList<double>{1.5, 2.5}));
         server->Invia_Grezzo(codec1252::Codifica(QStringLiteral("COMM31\u00D805/12/2025 17:40:01\u00D83\u00D80\u00D81\u00D8")));
-        QTRY_COMPARE(sess->Fusioni_Eseguite(), 3);
-        QCOMPARE(sess->Aggiornamenti_In_Coda(), 0);
+        QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), 3);
+        QCOMPARE(sess->Storico().Aggiornamenti_In_Coda(), 0);
         QCOMPARE(massimo, 1);
         QCOMPARE(ordine, (QList<double>{1.5, 2.5, 3.5}));
         QCOMPARE(led, 3);
@@ -1060,7 +1060,7 @@ private slots:
         QCOMPARE(s.mercato.Storico_1D.barra(1).data, Ultimo.date());
         QCOMPARE(s.mercato.Storico_1D.barra(2).data, Ultimo.date().addDays(-1));
         // The files hold the final series.
-        sess->Scrittore().Attendi();
+        sess->Storico().Scrittore().Attendi();
         QString errore;
         const auto letta = storico::LeggiFileStorico(storico::PercorsoFileStorico(2, QStringLiteral("5M")),
                                                      QStringLiteral("5M"), s.mercato.Tabella_Chiave, &errore);
@@ -1080,10 +1080,10 @@ private slots:
         PreparaSerie(s);
         Registro r;
         auto sess = Collegata(s, r);
-        sess->Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
+        sess->Storico().Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
         auto disco = std::make_shared<DiscoProva>();
-        sess->Scrittore().Imposta_Disco(disco);
-        Avvisa(sess->Scrittore(), r);
+        sess->Storico().Scrittore().Imposta_Disco(disco);
+        Avvisa(sess->Storico().Scrittore(), r);
         const auto aggiornamento = Aggiornamento;
         server->Invia_Grezzo(aggiornamento(30, QStringLiteral("1,5")));
         QTRY_COMPARE(disco->sincronie.load(), 1);
@@ -1097,15 +1097,15 @@ private slots:
             Qt::QueuedConnection);
         QTRY_VERIFY(eseguita);
         server->Invia_Grezzo(aggiornamento(35, QStringLiteral("2,5")) + aggiornamento(40, QStringLiteral("3,5")));
-        QTRY_COMPARE(sess->Fusioni_Eseguite(), 3);
+        QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), 3);
         QCOMPARE(disco->sincronie.load(), 1);
         disco->via.release(1000);
-        sess->Scrittore().Attendi();
+        sess->Storico().Scrittore().Attendi();
         QVERIFY(disco->chiamataPrimaDellaFine);
         // The 5-minute file held by the sync, then the four of the last merge: the
         // second merge's 15M, 1H and 1D and its 5M were replaced while they waited.
         QCOMPARE(disco->sincronie.load(), 5);
-        QCOMPARE(sess->Scrittore().Sostituiti(), quint64(7));
+        QCOMPARE(sess->Storico().Scrittore().Sostituiti(), quint64(7));
         for (const QString &tf : storico::Timeframes()) {
             QString errore;
             const auto letta = storico::LeggiFileStorico(storico::PercorsoFileStorico(2, tf), tf,
@@ -1119,8 +1119,8 @@ private slots:
         const QByteArray prima = Leggi(storico::PercorsoFileStorico(2, QStringLiteral("5M")));
         disco->guasto = true;
         server->Invia_Grezzo(aggiornamento(45, QStringLiteral("4,5")));
-        QTRY_COMPARE(sess->Fusioni_Eseguite(), 4);
-        sess->Scrittore().Attendi();
+        QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), 4);
+        sess->Storico().Scrittore().Attendi();
         QTRY_COMPARE(r.messaggi, QStringList{Titolo + QLatin1Char('|') +
                                              storico::Testo_Non_Salvato(QStringLiteral("S5M_2.dat"),
                                                                         QStringLiteral("il disco \u00E8 pieno"))});
@@ -1148,9 +1148,9 @@ private slots:
         PreparaSerie(s);
         Registro r;
         auto sess = Collegata(s, r);
-        sess->Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
+        sess->Storico().Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
         sess->Intervallo_Watchdog_ms = 10 * 60 * 1000;
-        ScrittoreStorico &w = sess->Scrittore();
+        ScrittoreStorico &w = sess->Storico().Scrittore();
         w.Imposta_Riprova(std::chrono::milliseconds(20), std::chrono::milliseconds(100));
         auto disco = std::make_shared<DiscoProva>(0);
         w.Imposta_Disco(disco);
@@ -1180,7 +1180,7 @@ private slots:
         r.duranteMessaggio = [&] {
             for (int fusioni : {2, 3}) {
                 invia();
-                QTRY_COMPARE(sess->Fusioni_Eseguite(), fusioni);
+                QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), fusioni);
             }
             if (guasti < 0) {
                 // Every file tried and refused: only the writer's own retry is left.
@@ -1225,9 +1225,9 @@ private slots:
         PreparaSerie(s);
         Registro r;
         auto sess = Collegata(s, r);
-        sess->Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
+        sess->Storico().Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
         sess->Intervallo_Watchdog_ms = 10 * 60 * 1000;
-        sess->Intervallo_Schermo_ms = 1000;  // the whole burst surely within one frame
+        sess->Messaggi().Intervallo_Schermo_ms = 1000;  // the whole burst surely within one frame
         QList<double> ordine;
         r.dopoFusione = [&](const fusione::EsitoFusioneRT &) { ordine << s.mercato.Storico_5M.barra(1).chiusura; };
         QString flusso;
@@ -1245,8 +1245,8 @@ private slots:
         }
         const int lampeggi = r.lampeggi;
         server->Invia_Grezzo(codec1252::Codifica(flusso));
-        QTRY_COMPARE(sess->Tick_Mostrati(), quint64(tick));
-        QTRY_COMPARE(sess->Fusioni_Eseguite(), barre);
+        QTRY_COMPARE(sess->Messaggi().Tick_Mostrati(), quint64(tick));
+        QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), barre);
         QCOMPARE(r.caselle, 1);
         QCOMPARE(r.ultimiPrezzi, 1);
         QCOMPARE(r.lampeggi, lampeggi + 1);
@@ -1279,12 +1279,12 @@ private slots:
         }
         Registro r;
         auto sess = Collegata(s, r);
-        sess->Attesa_Tick_Fusione_ms = 50;
+        sess->Storico().Attesa_Tick_Fusione_ms = 50;
         server->Invia_Grezzo(codec1252::Codifica(QStringLiteral(
             "COMM31\u00D805/12/2025 17:29:58\u00D81\u00D80\u00D81\u00D8"
             "COMM33\u00D805/12/2025 17:30\u00D82\u00D81\u00D805/12/2025 17:30\u00D83\u00D81\u00D8"
             "05/12/2025 17:00\u00D84\u00D81\u00D805/12/2025 00:00\u00D85\u00D81\u00D8")));
-        QTRY_COMPARE(sess->Fusioni_Eseguite(), 1);
+        QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), 1);
         QCOMPARE(s.mercato.Storico_5M.barra(1).minuti, 17 * 60 + 30);
         QCOMPARE(s.mercato.Storico_15M.barra(1).chiusura, 3.0);
         QCOMPARE(s.mercato.Storico_1H.barra(1).chiusura, 1.0);  // not due at 17:30
@@ -1308,11 +1308,11 @@ private slots:
         }
         Registro r;
         auto sess = Collegata(s, r);
-        sess->Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
+        sess->Storico().Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
         server->Invia_Grezzo(codec1252::Codifica(QStringLiteral(
             "COMM33\u00D805/12/2025 17:30\u00D82\u00D81\u00D805/12/2025 17:30\u00D83\u00D81\u00D8"
             "05/12/2025 17:00\u00D84\u00D81\u00D805/12/2025 00:00\u00D85\u00D81\u00D8")));
-        QTRY_COMPARE(sess->Aggiornamenti_In_Coda(), 1);
+        QTRY_COMPARE(sess->Storico().Aggiornamenti_In_Coda(), 1);
         const auto file = [] {
             QList<QByteArray> v;
             for (int u : {2, 5}) {
@@ -1324,9 +1324,9 @@ private slots:
         const QList<QByteArray> prima = file();
         s.archivio.Sottostante_Corrente = 5;
         server->Invia_Grezzo(codec1252::Codifica(QStringLiteral("COMM31\u00D805/12/2025 17:30:02\u00D81\u00D80\u00D81\u00D8")));
-        QTRY_COMPARE(sess->Aggiornamenti_In_Coda(), 0);
+        QTRY_COMPARE(sess->Storico().Aggiornamenti_In_Coda(), 0);
         QCOMPARE(s.mercato.Data_Ora_Quotazione, QDateTime(Ultimo.date(), QTime(17, 30, 2), Qt::UTC));
-        QCOMPARE(sess->Fusioni_Eseguite(), 0);
+        QCOMPARE(sess->Storico().Fusioni_Eseguite(), 0);
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(fusione::Serie(s.mercato, k).barra(1).data, Ultimo.date().addDays(-1));
         QCOMPARE(file(), prima);
@@ -1446,7 +1446,7 @@ private slots:
         StatoMercato attesa = s.mercato;
         Registro r;
         auto sess = Collegata(s, r);
-        sess->Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
+        sess->Storico().Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
         sess->Intervallo_Watchdog_ms = 10 * 60 * 1000;
         QStringList aggiornate;
         r.dopoFusione = [&](const fusione::EsitoFusioneRT &e) { aggiornate << Timeframe_Aggiornati(e); };
@@ -1461,11 +1461,11 @@ private slots:
         QVERIFY(!flusso.empty());
         QStringList dovuti;
         FusioneAttesa(attesa, flusso, s.mercato.Fine_Sessione, dovuti);
-        QVERIFY(QTest::qWaitFor([&] { return sess->Fusioni_Eseguite() == int(dovuti.size()); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return sess->Storico().Fusioni_Eseguite() == int(dovuti.size()); }, 60000));
         QCOMPARE(aggiornate, dovuti);
         QCOMPARE(!dovuti.filter(QStringLiteral("4")).isEmpty(), giornaliera);
         QCOMPARE(s.mercato.Storico_15M.barra(1).data, aperture.last().date());
-        sess->Scrittore().Attendi();
+        sess->Storico().Scrittore().Attendi();
         QCOMPARE(Diversi_Da(s.mercato, attesa), QString());
     }
 
@@ -1480,7 +1480,7 @@ private slots:
             QStringLiteral("COMM33\u00D805/12/2025 17:30\u00D81\u00D81\u00D8a\u00D81\u00D81\u00D8b\u00D81\u00D81\u00D8"
                            "c\u00D81\u00D81\u00D8COMM20\u00D8x\u00D8")));
         QTRY_COMPARE(r.mostrati.size(), 1);
-        QCOMPARE(sess->Aggiornamenti_In_Coda(), 0);
+        QCOMPARE(sess->Storico().Aggiornamenti_In_Coda(), 0);
     }
 };
 
