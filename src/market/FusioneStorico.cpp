@@ -105,15 +105,18 @@ struct BarraServer {
 };
 
 // The date of an intraday bar whose field has none: its quote's, unless the bar's time
-// of day is later than the quote's: then it ended at or before midnight and came with a
-// quote of the new day, so it is the day before's. A quote that lags behind the bar must
-// not put it before the newest stored bar's day, nor anything after the quote's.
+// of day is later than the quote's. Then it ended before the quote's day began (the 23:45
+// bar merged at 00:02, Friday's last bars with Monday's first quote, the eve's after a
+// holiday), on the newest day the series holds bars of, never on a day the market was
+// shut; or it is the quote's own, which lags behind the bar, when the series already holds
+// that day. Without a stored bar, the day before the quote's.
 QDate DataDaQuotazione(const QDateTime &quotazione, int minuti, const QDate &ultima)
 {
     const QDate giorno = quotazione.date();
     const int minutiQuotazione = quotazione.time().hour() * 60 + quotazione.time().minute();
-    const QDate data = minuti > minutiQuotazione ? giorno.addDays(-1) : giorno;
-    return ultima.isValid() && data < ultima ? std::min(ultima, giorno) : data;
+    if (minuti <= minutiQuotazione)
+        return giorno;
+    return ultima.isValid() ? std::min(ultima, giorno) : giorno.addDays(-1);
 }
 
 BarraServer LeggiBarraServer(const std::array<QString, 5> &campi, bool giornaliero, int annoOggi)

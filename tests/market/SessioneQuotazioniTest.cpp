@@ -256,6 +256,20 @@ QByteArray FlussoServer(const QList<QDateTime> &aperture, int ritardo)
     return codec1252::Codifica(testo);
 }
 
+// The same stream from a server whose 15-minute and hourly bar fields carry their time alone.
+QByteArray SenzaData(const std::vector<protocollo::Messaggio> &flusso)
+{
+    QString testo;
+    for (const protocollo::Messaggio &m : flusso) {
+        QStringList campi = m.Campi();
+        if (m.Codice == QLatin1String("COMM33"))
+            for (int k : {2, 3})
+                campi[3 * k - 3] = campi[3 * k - 3].section(QLatin1Char(' '), 1);
+        testo += protocollo::Componi(m.Codice, campi);
+    }
+    return codec1252::Codifica(testo);
+}
+
 // The timeframes a merge rewrote or added a bar to: "124".
 QString Timeframe_Aggiornati(const fusione::EsitoFusioneRT &e)
 {
@@ -1392,31 +1406,36 @@ private slots:
         QTest::addColumn<QTime>("fineSessione");
         QTest::addColumn<bool>("giornaliera");    // the stream merges a daily bar
         QTest::addColumn<QDateTime>("orologio");  // the machine's, when set
+        QTest::addColumn<bool>("senzaData");      // the 15-minute and hourly fields without their date
         const auto t = [](int g, int m, int a, int h, int min) { return QDateTime(QDate(a, m, g), QTime(h, min)); };
         const QTime notte(23, 30), sera(21, 55);
         QTest::newRow("mezzanotte") << true << QList{t(4, 12, 2025, 23, 26), t(5, 12, 2025, 1, 40)} << 0 << notte << true
-                                    << QDateTime();
+                                    << QDateTime() << false;
         QTest::newRow("capodanno") << true << QList{t(31, 12, 2026, 23, 26), t(1, 1, 2027, 0, 40)} << 0 << notte << true
-                                   << QDateTime();
+                                   << QDateTime() << false;
         // 02:00 is 03:00; 03:00 is 02:00 again.
         QTest::newRow("ora legale") << true << QList{t(29, 3, 2026, 1, 41), t(29, 3, 2026, 3, 20)} << 0 << notte << false
-                                    << QDateTime();
+                                    << QDateTime() << false;
         QTest::newRow("ora solare") << true << QList{t(25, 10, 2026, 2, 26), t(25, 10, 2026, 3, 20)} << 0 << notte
-                                    << false << QDateTime();
+                                    << false << QDateTime() << false;
         // Friday's last bars come with Monday's first quote.
         const QList<QDateTime> lunedi{t(11, 12, 2026, 21, 26), t(11, 12, 2026, 22, 0), t(14, 12, 2026, 8, 0),
                                       t(14, 12, 2026, 8, 40)};
-        QTest::newRow("apertura del lunedi") << false << lunedi << 30 << sera << true << QDateTime();
-        QTest::newRow("dopo un giorno festivo")
-            << false << QList{t(7, 12, 2026, 21, 26), t(7, 12, 2026, 22, 0), t(9, 12, 2026, 8, 0), t(9, 12, 2026, 8, 40)}
-            << 30 << sera << true << QDateTime();
-        QTest::newRow("quotazioni in ritardo") << false << lunedi << -1 << sera << false << QDateTime();
+        QTest::newRow("apertura del lunedi") << false << lunedi << 30 << sera << true << QDateTime() << false;
+        const QList<QDateTime> festivo{t(7, 12, 2026, 21, 26), t(7, 12, 2026, 22, 0), t(9, 12, 2026, 8, 0),
+                                       t(9, 12, 2026, 8, 40)};
+        QTest::newRow("dopo un giorno festivo") << false << festivo << 30 << sera << true << QDateTime() << false;
+        // Friday's, and the eve's, last 15-minute and hourly bars as "21:45" and "21:00".
+        QTest::newRow("apertura del lunedi senza data") << false << lunedi << 30 << sera << true << QDateTime() << true;
+        QTest::newRow("dopo un giorno festivo senza data")
+            << false << festivo << 30 << sera << true << QDateTime() << true;
+        QTest::newRow("quotazioni in ritardo") << false << lunedi << -1 << sera << false << QDateTime() << false;
         // A server on another zone's clock: its 02:30 does not exist in Rome that night.
         QTest::newRow("ora legale di un altro fuso") << false << QList{t(29, 3, 2026, 1, 26), t(29, 3, 2026, 2, 40)} << 30
-                                                     << sera << false << QDateTime();
+                                                     << sera << false << QDateTime() << false;
         // A dead battery: the server's years tell the century.
         QTest::newRow("orologio nel 2005") << false << lunedi << 30 << sera << true
-                                           << QDateTime(QDate(2005, 6, 15), QTime(10, 0));
+                                           << QDateTime(QDate(2005, 6, 15), QTime(10, 0)) << false;
     }
     void ogni_barra_nel_suo_giorno()
     {
@@ -1426,6 +1445,7 @@ private slots:
         QFETCH(QTime, fineSessione);
         QFETCH(bool, giornaliera);
         QFETCH(QDateTime, orologio);
+        QFETCH(bool, senzaData);
         const std::optional<QByteArray> zonaPrima =
             qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
         qputenv("TZ", "Europe/Rome");
@@ -1456,7 +1476,7 @@ private slots:
         } else {
             const QByteArray byte = FlussoServer(aperture, ritardo);
             flusso = protocollo::Decodificatore().Aggiungi(byte);
-            server->Invia_Grezzo(byte);
+            server->Invia_Grezzo(senzaData ? SenzaData(flusso) : byte);
         }
         QVERIFY(!flusso.empty());
         QStringList dovuti;
