@@ -3,8 +3,10 @@
 #include "archive/StatoArchivio.h"
 #include "market/SessioneQuotazioni.h"
 #include "market/StoricoLocale.h"
+#include "platform/DataOra.h"
 
 #include <QEventLoop>
+#include <algorithm>
 #include <cmath>
 
 using namespace testi_sessione;
@@ -78,13 +80,19 @@ bool SessioneStorico::Attendi_Download(int millisecondi)
 bool SessioneStorico::Carica_Storico_Da_Server()
 {
     QString problema;
-    // Before any quote has told the year: a clock far behind reads the download's
-    // two-digit years around the year the local files were last written.
+    // No quote has told the year yet, and the server sends none before the download: with
+    // the clock far behind, the download's two-digit years are read around the year the
+    // local files were last written, or the one its own daily table runs up to, when later.
     storico::Annota_Anno_Storici();
-    const bool ok = scarico::Carica_Storico_Da_Server(m_mercato, m_tabelle, &problema);
+    const int annoScarico = scarico::Anno_Dello_Scarico(m_tabelle);
+    const bool ok = scarico::Carica_Storico_Da_Server(m_mercato, m_tabelle, &problema,
+                                                      std::max(dataora::AnnoCorrente(), annoScarico));
     m_tabelle = {};
-    if (ok)
+    if (ok) {
+        // Everything read later in the run (the last bars, the settings) is in its century too.
+        dataora::Annota_Anno_Dei_Dati(annoScarico);
         return true;
+    }
     m_azioni.Messaggio(AzioniSessione::Nessuna, QString(), Problema_Tipo_1);
     m_sessione.Chiudi_Socket();
     m_azioni.Chiudi_Programma();

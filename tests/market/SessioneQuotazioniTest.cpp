@@ -124,6 +124,16 @@ QByteArray Leggi(const QString &percorso)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A disk whose files are written while the machine's clock reads `orologio`.
+struct DiscoConOrologio : file_durevole::DiscoReale {
+    explicit DiscoConOrologio(const QDateTime &o) : orologio(o) {}
+    const QDateTime orologio;
+    bool Sincronizza(QFileDevice &file, QString &errore) override
+    {
+        return file.setFileTime(orologio, QFileDevice::FileModificationTime) && DiscoReale::Sincronizza(file, errore);
+    }
+};
+
 // Series whose newest 5-minute bar is 17:25 of `Ultimo`, the others on earlier days.
 void PreparaSerie(Stato &s)
 {
@@ -360,18 +370,24 @@ private slots:
     {
         QTest::addColumn<int>("modo");
         QTest::addColumn<QDateTime>("orologio");  // the machine's, when set
-        QTest::newRow("messaggi interi") << int(ServerQuotazioni::Consegna::Normale) << QDateTime();
-        QTest::newRow("un byte alla volta") << int(ServerQuotazioni::Consegna::Byte) << QDateTime();
-        QTest::newRow("piu messaggi insieme") << int(ServerQuotazioni::Consegna::Unite) << QDateTime();
+        QTest::addColumn<bool>("altroStorico");   // a history file written on a clock in time
+        QTest::newRow("messaggi interi") << int(ServerQuotazioni::Consegna::Normale) << QDateTime() << false;
+        QTest::newRow("un byte alla volta") << int(ServerQuotazioni::Consegna::Byte) << QDateTime() << false;
+        QTest::newRow("piu messaggi insieme") << int(ServerQuotazioni::Consegna::Unite) << QDateTime() << false;
         // A dead battery, and a history of December 2026: the year the local history files
-        // were last written, then the quotes', tell the century of the server's "26".
-        QTest::newRow("orologio nel 2005") << int(ServerQuotazioni::Consegna::Normale)
-                                           << QDateTime(QDate(2005, 6, 15), QTime(10, 0));
+        // were last written, or on a new program folder the download's own run of years,
+        // then the quotes', tell the century of the server's "26"; the files written on that
+        // clock tell it to the next start.
+        const QDateTime nel2005(QDate(2005, 6, 15), QTime(10, 0));
+        QTest::newRow("orologio nel 2005") << int(ServerQuotazioni::Consegna::Normale) << nel2005 << true;
+        QTest::newRow("orologio nel 2005, cartella nuova") << int(ServerQuotazioni::Consegna::Normale) << nel2005
+                                                           << false;
     }
     void login_e_caricamento()
     {
         QFETCH(int, modo);
         QFETCH(QDateTime, orologio);
+        QFETCH(bool, altroStorico);
         // Its own program folder and database, whose newest bar is `ultimo`.
         std::optional<CartellaTemporanea> propria;
         std::optional<VariabileTemporanea> odbc;
@@ -383,10 +399,12 @@ private slots:
             QVERIFY(prova::ScriviDatabase(propria->percorso() + QStringLiteral("/WaveloreDax.db"), ultimo));
             odbc.emplace("WAVELORE_HISTORY_ODBC", prova::StringaOdbc(propria->percorso()).toUtf8());
             QFile altro(propria->sistema() + QStringLiteral("/S1D_5.dat"));
-            QVERIFY(altro.open(QIODevice::WriteOnly));
-            QVERIFY(altro.setFileTime(QDateTime(QDate(2026, 12, 11), QTime(22, 0), Qt::UTC),
-                                      QFileDevice::FileModificationTime));
-            altro.close();
+            if (altroStorico) {
+                QVERIFY(altro.open(QIODevice::WriteOnly));
+                QVERIFY(altro.setFileTime(QDateTime(QDate(2026, 12, 11), QTime(22, 0), Qt::UTC),
+                                          QFileDevice::FileModificationTime));
+                altro.close();
+            }
             dataora::Imposta_Orologio(orologio);
         }
         AvviaServer(ServerQuotazioni::Consegna(modo), propria ? propria->percorso() : cartella.percorso());
@@ -398,12 +416,16 @@ private slots:
         storico::Inizializza_Tabella_Chiave(s.mercato);
         Registro r;
         SessioneQuotazioni sess(s.shell, s.archivio, s.mercato, r);
+        if (orologio.isValid())
+            sess.Storico().Scrittore().Imposta_Disco(std::make_shared<DiscoConOrologio>(orologio));
         bool fase2 = false;
         r.caricaStorici = [&] {
             s.mercato.Scarica_Storico = true;
             QVERIFY(sess.Invia(QStringLiteral("COMM34"), {QStringLiteral("2")}));
             QVERIFY(sess.Storico().Attendi_Download(10000));
             QVERIFY(sess.Storico().Carica_Storico_Da_Server());
+            // The last bars and the settings that follow read their two-digit years in the data's century.
+            QVERIFY(dataora::AnnoCorrente() >= ultimo.date().year());
             sess.Invia(QStringLiteral("COMM36"), {QStringLiteral("2")});
         };
         r.caricaDati = [&] {
@@ -433,6 +455,18 @@ private slots:
         QTRY_VERIFY(r.lampeggi > 0);
         QVERIFY(ricevuti.contains(QStringLiteral("COMM30|2")));
         QCOMPARE(s.mercato.Data_Ora_Quotazione.date(), ultimo.date());
+        if (!orologio.isValid())
+            return;
+        // The next start, offline on the same clock: the files alone tell their century.
+        sess.Ferma_Per_Uscita();
+        sess.Storico().Scrittore().Attendi();
+        dataora::Imposta_Orologio(orologio);
+        StatoMercato letto;
+        storico::Inizializza_Tabella_Chiave(letto);
+        int sottostante = 2;
+        QVERIFY(storico::Carica_Storico_Offline(letto, sottostante, QStringLiteral("UE")).caricato);
+        for (int k = 1; k <= 4; ++k)
+            QVERIFY2(fusione::Serie(letto, k).barre() == fusione::Serie(s.mercato, k).barre(), qPrintable(QString::number(k)));
     }
 
     void login_rifiutato_poi_riprovato()
