@@ -32,8 +32,6 @@ public:
     void Messaggio_Chat(const protocollo::Messaggio &m);   // COMM25
     // The closing notice, in the message window once the one open has closed.
     void Mostra_Chiusura(const QString &testo);
-    // The exit: no quote is shown any more.
-    void Ferma() { m_timerSchermo.stop(); }
 
     quint64 Tick_Ricevuti() const { return m_tickRicevuti; }
     // Quotes handled when the quote boxes were last shown.

@@ -46,7 +46,6 @@ void SessioneQuotazioni::Ferma_Per_Uscita()
     m_timerCtrlConn.stop();
     m_timerConnessione.stop();
     m_storico.Ferma();
-    m_messaggi.Ferma();
     delete m_vivo;
     m_vivo = nullptr;
     ++m_connessione;

@@ -639,6 +639,7 @@ private slots:
         QTest::newRow("accesso chiesto di nuovo") << "accesso";
         QTest::newRow("messaggio decodificato, non ancora gestito") << "decodificato";
         QTest::newRow("avviso di chiusura in attesa") << "in_attesa";
+        QTest::newRow("aggiornamento in attesa della quotazione") << "barra";
     }
     void ferma_per_uscita()
     {
@@ -669,6 +670,18 @@ private slots:
             QTRY_COMPARE(sess->socket().State(), 0);
             sess->Ferma_Per_Uscita();
             r.formMsgVisibile = false;
+        } else if (dopo == QLatin1String("barra")) {
+            // Stopped while a bar update waits for its quote: it is dropped, never merged.
+            int inCoda = 0;
+            connect(sess.get(), &SessioneQuotazioni::Messaggio_Gestito, this, [&](const QString &c) {
+                if (c == QLatin1String("COMM33") && !sess->Fermata()) {
+                    inCoda = sess->Storico().Aggiornamenti_In_Coda();
+                    sess->Ferma_Per_Uscita();
+                }
+            });
+            server->Invia_Grezzo(codec1252::Codifica(BarraRT(QStringLiteral("17:30"), QStringLiteral("101"))));
+            QTRY_VERIFY(sess->Fermata());
+            QCOMPARE(inCoda, 1);
         } else {
             sess->Ferma_Per_Uscita();
         }
@@ -703,6 +716,7 @@ private slots:
         QCOMPARE(r.riconnessioni, 0);
         QCOMPARE(accessi, 1);
         QCOMPARE(sess->Storico().Fusioni_Eseguite(), 0);
+        QCOMPARE(sess->Storico().Aggiornamenti_In_Coda(), 0);
         QVERIFY(!sess->Watchdog_Attivo());
     }
 
