@@ -236,24 +236,24 @@ int main(int argc, char **argv)
     std::printf("CARICO avvio e accesso: %llu sincronie sul thread della finestra\n",
                 static_cast<unsigned long long>(sincronie::Sul_Thread_Principale() - sincronieAvvio));
     SessioneQuotazioni *sessione = op->Sessione();
-    if (!Attendi([&] { return sessione->Tick_Ricevuti() > 0; }, 30000))
+    if (!Attendi([&] { return sessione->Messaggi().Tick_Ricevuti() > 0; }, 30000))
         return Fallisce("no tick arrived");
 
     // Decoding time of every quote not yet shown, in order; a shown count covers them.
     QElapsedTimer orologio;
     orologio.start();
     std::deque<qint64> arrivi;
-    quint64 mostrati = sessione->Tick_Mostrati();
+    quint64 mostrati = sessione->Messaggi().Tick_Mostrati();
     std::vector<qint64> latenze;  // each showing: the longest any quote it covers waited
     QObject::connect(sessione, &SessioneQuotazioni::Messaggio_Ricevuto, sessione, [&](const QString &codice) {
         if (codice == QLatin1String("COMM31"))
             arrivi.push_back(orologio.nsecsElapsed());
     });
-    const quint64 gestitiPrima = sessione->Tick_Ricevuti();
+    const quint64 gestitiPrima = sessione->Messaggi().Tick_Ricevuti();
     arrivi.clear();
     auto contaMostrati = [&] {
         // The quotes handled when the boxes were shown are now on screen or overtaken.
-        const quint64 ora = sessione->Tick_Mostrati();
+        const quint64 ora = sessione->Messaggi().Tick_Mostrati();
         if (ora <= mostrati)
             return;
         const qint64 adesso = orologio.nsecsElapsed();
@@ -268,7 +268,7 @@ int main(int argc, char **argv)
         mostrati = ora;
     };
     mostrati = gestitiPrima;
-    QObject::connect(sessione, &SessioneQuotazioni::Quotazione_Mostrata, sessione, contaMostrati);
+    QObject::connect(&sessione->Messaggi(), &SessioneMessaggi::Quotazione_Mostrata, sessione, contaMostrati);
     // A queued call every 20 ms: how late the timer fires and how long the call then
     // waits is how long the window takes to answer.
     constexpr qint64 Passo_Sonda_ns = 20'000'000;
@@ -310,8 +310,8 @@ int main(int argc, char **argv)
         ultimaSonda = orologio.nsecsElapsed();
         const double memoriaPrima = MemoriaResidenteMB();
         const double cpuPrima = TempoCpuS();
-        const quint64 tickPrima = sessione->Tick_Ricevuti();
-        const int fusioniPrima = sessione->Fusioni_Eseguite();
+        const quint64 tickPrima = sessione->Messaggi().Tick_Ricevuti();
+        const int fusioniPrima = sessione->Storico().Fusioni_Eseguite();
         const quint64 scrittiPrima = scrittore.Scritti();
         const quint64 sostituitiPrima = scrittore.Sostituiti();
         const quint64 lottiPrima = archivio.Scritti();
@@ -349,8 +349,8 @@ int main(int argc, char **argv)
         if (!arrivi.empty())
             latenze.push_back(orologio.nsecsElapsed() - arrivi.front());
         const double cpu = TempoCpuS() - cpuPrima;
-        const quint64 tick = sessione->Tick_Ricevuti() - tickPrima;
-        const int fusioni = sessione->Fusioni_Eseguite() - fusioniPrima;
+        const quint64 tick = sessione->Messaggi().Tick_Ricevuti() - tickPrima;
+        const int fusioni = sessione->Storico().Fusioni_Eseguite() - fusioniPrima;
         fusioniTotali += fusioni;
         const std::uint64_t sincronieFinestra = sincronie::Sul_Thread_Principale() - sincronieFinestraPrima;
         std::printf("CARICO %d tick/s%s, %d s: %llu tick, %d barre fuse, CPU %.1f s; quotazione mostrata dopo "

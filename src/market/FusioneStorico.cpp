@@ -105,15 +105,18 @@ struct BarraServer {
 };
 
 // The date of an intraday bar whose field has none: its quote's, unless the bar's time
-// of day is later than the quote's: then it ended at or before midnight and came with a
-// quote of the new day, so it is the day before's. A quote that lags behind the bar must
-// not put it before the newest stored bar's day, nor anything after the quote's.
+// of day is later than the quote's. Then it ended before the quote's day began (the 23:45
+// bar merged at 00:02, Friday's last bars with Monday's first quote, the eve's after a
+// holiday), on the newest day the series holds bars of, never on a day the market was
+// shut; or it is the quote's own, which lags behind the bar, when the series already holds
+// that day. Without a stored bar, the day before the quote's.
 QDate DataDaQuotazione(const QDateTime &quotazione, int minuti, const QDate &ultima)
 {
     const QDate giorno = quotazione.date();
     const int minutiQuotazione = quotazione.time().hour() * 60 + quotazione.time().minute();
-    const QDate data = minuti > minutiQuotazione ? giorno.addDays(-1) : giorno;
-    return ultima.isValid() && data < ultima ? std::min(ultima, giorno) : data;
+    if (minuti <= minutiQuotazione)
+        return giorno;
+    return ultima.isValid() ? std::min(ultima, giorno) : giorno.addDays(-1);
 }
 
 BarraServer LeggiBarraServer(const std::array<QString, 5> &campi, bool giornaliero, int annoOggi)
@@ -195,6 +198,66 @@ EsitoUltimeBarre Aggiorna_Ultime_Barre_Storico(StatoMercato &m, int annoOggi)
     return esito;
 }
 
+namespace {
+
+// The timeframes (index 1..4) whose bar is due at the quote's 5-minute slot: the 5-minute
+// always, the 15-minute and the hourly at their own slots, the daily at the session's end.
+std::array<bool, 5> Timeframe_Dovuti(const QDateTime &quotazione, const QTime &fineSessione)
+{
+    const int ora = quotazione.time().hour();
+    const int m5 = quotazione.time().minute() / 5 * 5;
+    const bool fineGiorno = fineSessione.isValid() && fineSessione.hour() == ora && fineSessione.minute() == m5;
+    return {false, true, m5 % 15 == 0, m5 == 0, fineGiorno};
+}
+
+// The bar an update brings to timeframe k, dated and timed as it will be stored: an intraday
+// bar by its own field, or by its quote when the field has no date; the daily bar by its
+// quote. Nothing when its field does not read or the history file could not hold it.
+std::optional<BarraStorico> Barra_Aggiornamento(const StatoMercato::BarraRT &b, bool giornaliero,
+                                                const QDateTime &quotazione, const QDate &ultima, int annoOggi)
+{
+    // "dd/mm/yyyy hh:mm": the date before the blank, the time after it.
+    const QString testo = b.Data_Ora.trimmed();
+    const qsizetype spazio = testo.indexOf(QLatin1Char(' '));
+    const auto minuti = dataora::LeggiOra(spazio >= 0 ? testo.mid(spazio + 1) : testo);
+    if (!minuti && !giornaliero)
+        return std::nullopt;
+    QDate data = quotazione.date();
+    if (!giornaliero && spazio < 0) {
+        data = DataDaQuotazione(quotazione, *minuti, ultima);
+    } else if (!giornaliero) {
+        const auto propria = dataora::LeggiData(testo.left(spazio), QStringLiteral("DD/MM/YY"), annoOggi);
+        if (!propria)
+            return std::nullopt;
+        data = *propria;
+    }
+    const BarraStorico nuova{data, minuti.value_or(0), b.Chiusura, b.Volume};
+    // Refused here, or every later save of the series would fail on it.
+    if (!storico::Barra_Registrabile(nuova, annoOggi))
+        return std::nullopt;
+    return nuova;
+}
+
+enum class Posto { Nessuno, Stessa, Nuova };
+
+// The bar in front of the series: it rewrites the newest bar when it is the same one, is
+// pushed in before it when later, and changes nothing when older.
+Posto Colloca_Barra(SerieStorico &h, const BarraStorico &nuova, bool giornaliero)
+{
+    const BarraStorico &primo = h.barra(1);
+    const qint64 cn = Chiave(nuova.data, nuova.minuti, giornaliero);
+    const qint64 ch = primo.data.isValid() ? Chiave(primo.data, primo.minuti, giornaliero) : -1;
+    if (cn < ch)
+        return Posto::Nessuno;
+    const Posto posto = cn > ch ? Posto::Nuova : Posto::Stessa;
+    if (posto == Posto::Nuova)
+        Sposta(h, 1);
+    h.barra(1) = nuova;
+    return posto;
+}
+
+}  // namespace
+
 EsitoFusioneRT Fondi_Barre_RT(StatoMercato &m, const QDateTime &quotazione, const QTime &fineSessione,
                               int annoOggi)
 {
@@ -202,48 +265,16 @@ EsitoFusioneRT Fondi_Barre_RT(StatoMercato &m, const QDateTime &quotazione, cons
     if (!quotazione.isValid())
         return esito;
     esito.Eseguita = true;
-    const int ora = quotazione.time().hour();
-    const int m5 = quotazione.time().minute() / 5 * 5;
-    const bool fineGiorno = fineSessione.isValid() && fineSessione.hour() == ora && fineSessione.minute() == m5;
-    const bool dovuto[5] = {false, true, m5 % 15 == 0, m5 == 0, fineGiorno};
+    const std::array<bool, 5> dovuti = Timeframe_Dovuti(quotazione, fineSessione);
     for (int k = 1; k <= 4; ++k) {
-        if (!dovuto[k])
+        SerieStorico &h = Serie(m, k);
+        if (!dovuti[size_t(k)] || h.capacita() < 1)
             continue;
         const bool giornaliero = k == 4;
-        const StatoMercato::BarraRT &b = m.Agg_Barra[size_t(k)];
-        SerieStorico &h = Serie(m, k);
-        if (h.capacita() < 1)
-            continue;
-        const BarraStorico &primo = h.barra(1);
-        // "dd/mm/yyyy hh:mm": the date before the blank, the time after it.
-        const QString testo = b.Data_Ora.trimmed();
-        const qsizetype spazio = testo.indexOf(QLatin1Char(' '));
-        const auto minuti = dataora::LeggiOra(spazio >= 0 ? testo.mid(spazio + 1) : testo);
-        if (!minuti && !giornaliero)
-            continue;
-        QDate data = quotazione.date();
-        if (!giornaliero && spazio < 0) {
-            data = DataDaQuotazione(quotazione, *minuti, primo.data);
-        } else if (!giornaliero) {
-            const auto propria = dataora::LeggiData(testo.left(spazio), QStringLiteral("DD/MM/YY"), annoOggi);
-            if (!propria)
-                continue;
-            data = *propria;
-        }
-        const BarraStorico nuova{data, minuti.value_or(0), b.Chiusura, b.Volume};
-        // Refused here, or every later save of the series would fail on it.
-        if (!storico::Barra_Registrabile(nuova, annoOggi))
-            continue;
-        const qint64 cn = Chiave(nuova.data, nuova.minuti, giornaliero);
-        const qint64 ch = primo.data.isValid() ? Chiave(primo.data, primo.minuti, giornaliero) : -1;
-        if (cn < ch)
-            continue;  // older than what is stored
-        if (cn > ch) {
-            Sposta(h, 1);
-            esito.Nuova[size_t(k)] = true;
-        }
-        h.barra(1) = nuova;
-        esito.Aggiornata[size_t(k)] = true;
+        const auto nuova = Barra_Aggiornamento(m.Agg_Barra[size_t(k)], giornaliero, quotazione, h.barra(1).data, annoOggi);
+        const Posto posto = nuova ? Colloca_Barra(h, *nuova, giornaliero) : Posto::Nessuno;
+        esito.Nuova[size_t(k)] = posto == Posto::Nuova;
+        esito.Aggiornata[size_t(k)] = posto != Posto::Nessuno;
     }
     return esito;
 }

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -229,6 +230,18 @@ bool Copia(const std::vector<Riga> &righe, SerieStorico &serie, const char *tabe
 }
 
 }  // namespace
+
+int Anno_Dello_Scarico(const TabelleScaricate &t, int annoOggi)
+{
+    const std::vector<Riga> &righe = t.Righe[4];
+    const auto data = [annoOggi](const Riga &r) { return DataRiga(r.Data, annoOggi); };
+    const auto nuova = std::find_if(righe.begin(), righe.end(), [&](const Riga &r) { return data(r).has_value(); });
+    const auto vecchia = std::find_if(righe.rbegin(), righe.rend(), [&](const Riga &r) { return data(r).has_value(); });
+    if (nuova == righe.end())
+        return 0;
+    const int annoVecchio = data(*vecchia)->year();
+    return annoVecchio + (data(*nuova)->year() - annoVecchio + 100) % 100;
+}
 
 bool Carica_Storico_Da_Server(StatoMercato &m, const TabelleScaricate &t, QString *problema, int annoOggi)
 {

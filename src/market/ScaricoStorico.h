@@ -69,6 +69,12 @@ TabelleScaricate Scarica_Storico_Dal_Server(const QString &stringaConnessione, A
                                             bool riprova = false);
 TabelleScaricate Scarica_Storico_Dal_Server(const QString &stringaConnessione);
 
+// The year of the download's newest daily bar: the table's oldest date read around
+// `annoOggi`, each newer one in order after it. Three thousand days span twelve years, so
+// a clock far behind still finds the century of the newest rows (read around the clock
+// alone, 2005 reads "26" as 1926 and the table out of order). 0 when no date reads.
+int Anno_Dello_Scarico(const TabelleScaricate &t, int annoOggi = dataora::AnnoCorrente());
+
 // Carica_Storico_Da_Server: true when all four tables hold exactly the series'
 // bar counts and every row converts to a bar the history files can hold
 // (storico::Barra_Registrabile); then the four series are replaced. On false the

@@ -9,7 +9,7 @@ std::vector<EsitoVoce> PoliticaStorico::Scrivi(const std::vector<Voce> &lotto)
     }
     std::vector<EsitoVoce> esiti;
     for (const Voce &v : lotto) {
-        const file_durevole::Esito e = storico::Scrivi_File_Storico(v.percorso, v.contenuto, *d);
+        const file_durevole::Esito e = storico::Scrivi_File_Storico(v.percorso, v.contenuto, *d, v.anno);
         esiti.push_back({e.ok, e.causa});
     }
     return esiti;
@@ -24,7 +24,7 @@ storico::Esito ScrittoreStorico::Salva(const StatoMercato &mercato, int sottosta
         return e;
     // The path is taken here: the program folder is the caller's to read.
     Accoda({{storico::PercorsoFileStorico(sottostante, timeframe), storico::NomeFileStorico(sottostante, timeframe),
-             std::move(contenuto)}},
+             std::move(contenuto), storico::Anno_Ultima_Barra(mercato, timeframe)}},
            richiedente);
     return {true, {}};
 }

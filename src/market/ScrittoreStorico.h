@@ -22,6 +22,7 @@ struct PoliticaStorico {
         QString percorso;
         QString nome;  // "S5M_2.dat"
         QByteArray contenuto;
+        int anno = 0;  // of its newest bar: the file's time of writing is never before it
     };
     static bool Stessa_Chiave(const Voce &a, const Voce &b) { return a.percorso == b.percorso; }
     static QString Nome(const Voce &v) { return v.nome; }

@@ -1,5 +1,3 @@
-// The session's connection: the login, the senders, the watchdog and the stop at exit.
-
 #include "market/SessioneQuotazioni.h"
 
 #include "archive/StatoArchivio.h"
@@ -13,23 +11,21 @@ SessioneQuotazioni::SessioneQuotazioni(StatoProgramma &programma, const StatoArc
                                        StatoMercato &mercato, AzioniSessione &azioni, QObject *parent, Socket *socket,
                                        ScrittoreStorico *scrittore)
     : QObject(parent), m_programma(programma), m_archivio(archivio), m_mercato(mercato), m_azioni(azioni),
-      m_socket(socket ? socket : new Socket(this)), m_scrittore(scrittore ? scrittore : new ScrittoreStorico(this)),
-      m_vivo(new QObject(this))
+      m_socket(socket ? socket : new Socket(this)), m_vivo(new QObject(this)),
+      m_storico(*this, programma, archivio, mercato, azioni, m_socket, scrittore ? scrittore : new ScrittoreStorico(this),
+                m_vivo),
+      m_messaggi(programma, mercato, azioni, m_storico, m_vivo)
 {
     m_timerCtrlConn.setSingleShot(true);
     // A coarse timer may fire up to 5 % early: the question must never come before
     // a whole interval without quotes.
     m_timerCtrlConn.setTimerType(Qt::PreciseTimer);
     m_timerConnessione.setSingleShot(true);
-    m_timerAttesaTick.setSingleShot(true);
-    m_timerSchermo.setSingleShot(true);
-    connect(&m_timerSchermo, &QTimer::timeout, m_vivo, [this] { Mostra_Quotazione(); });
     connect(&m_timerCtrlConn, &QTimer::timeout, m_vivo, [this] { TimerCtrlConn_Timer(); });
     connect(&m_timerConnessione, &QTimer::timeout, m_vivo, [this] {
         if (m_inLogin)
             Login_Fallito(Server_Non_Risponde);
     });
-    connect(&m_timerAttesaTick, &QTimer::timeout, m_vivo, [this] { Esegui_Fusione(); });
     connect(m_socket, &Socket::Connected, m_vivo, [this] { Socket_Connect(); });
     connect(m_socket, &Socket::Closed, m_vivo, [this] { Socket_Close(); });
     connect(m_socket, &Socket::Error, m_vivo, [this](const QString &d) { Socket_Errore(d); });
@@ -47,14 +43,13 @@ void SessioneQuotazioni::Ferma_Per_Uscita()
 {
     if (!m_vivo)
         return;
-    for (QTimer *t : {&m_timerCtrlConn, &m_timerConnessione, &m_timerAttesaTick, &m_timerSchermo})
-        t->stop();
+    m_timerCtrlConn.stop();
+    m_timerConnessione.stop();
+    m_storico.Ferma();
     delete m_vivo;
     m_vivo = nullptr;
     ++m_connessione;
     m_arrivati.clear();
-    m_coda.clear();
-    m_attesaTick = false;
     m_inLogin = false;
     m_mercato.Riconnessione_In_Corso = false;
 }
@@ -183,11 +178,8 @@ bool SessioneQuotazioni::Invia_Testo(const QString &messaggio)
 {
     if (!Connesso())
         return false;
-    if (messaggio.startsWith(QLatin1String("COMM34"))) {
-        // A new history request: the answer starts a fresh download.
-        m_downloadConcluso = false;
-        m_tabelle = {};
-    }
+    if (messaggio.startsWith(QLatin1String("COMM34")))
+        m_storico.Nuova_Richiesta();
     return m_socket->SendData(messaggio);
 }
 
@@ -211,6 +203,210 @@ void SessioneQuotazioni::Blocca_Dati_RT_Dal_Server()
     m_azioni.Imposta_Lbl_Stato(QStringLiteral("Non Connesso"));
     Chiudi_Socket();
 }
+
+// ---- receiving
+
+void SessioneQuotazioni::Socket_DataArrival(const QByteArray &byte)
+{
+    // Only decode here. A delivery is handled as one batch from a queued call, in
+    // order; a handler that lets events run goes on with the messages that follow,
+    // so it may wait for later messages without blocking the socket.
+    for (protocollo::Messaggio &m : m_decodificatore.Aggiungi(byte)) {
+        emit Messaggio_Ricevuto(m.Codice);
+        m_arrivati.push_back(std::move(m));
+    }
+    // A message beyond any sensible size: the server is broken or hostile. Nothing
+    // more is read from this link; what came before it is still handled first.
+    if (m_decodificatore.Traboccato()) {
+        Chiudi_Socket();
+        m_oltreIlLimite = true;
+    }
+    if ((!m_arrivati.empty() || m_oltreIlLimite) && !m_gestioneInCoda) {
+        m_gestioneInCoda = true;
+        const quint64 connessione = m_connessione;
+        In_Coda([this, connessione] {
+            m_gestioneInCoda = false;
+            if (connessione == m_connessione)
+                Gestisci_Arrivati();
+        });
+    }
+}
+
+void SessioneQuotazioni::Gestisci_Arrivati()
+{
+    const quint64 connessione = m_connessione;
+    while (!m_arrivati.empty() && connessione == m_connessione) {
+        const protocollo::Messaggio m = std::move(m_arrivati.front());
+        m_arrivati.pop_front();
+        Gestisci(m);
+    }
+    if (m_oltreIlLimite && m_arrivati.empty() && connessione == m_connessione) {
+        m_oltreIlLimite = false;
+        Messaggio_Oltre_Il_Limite();
+    }
+}
+
+void SessioneQuotazioni::Gestisci(const protocollo::Messaggio &m)
+{
+    using M = const protocollo::Messaggio &;
+    struct Gestore {
+        const char *codice;
+        bool intero;  // a short message is dropped unhandled
+        void (*gestisci)(SessioneQuotazioni &, M);
+    };
+    static constexpr Gestore Gestori[] = {
+        {"COMM12", true, [](SessioneQuotazioni &s, M x) { s.Login_Riuscito(x); }},
+        {"COMM13", false, [](SessioneQuotazioni &s, M x) { s.Login_Rifiutato(x); }},
+        {"COMM14", true, [](SessioneQuotazioni &s, M x) { s.Utente_Gia_Connesso(x); }},
+        {"COMM16", false, [](SessioneQuotazioni &s, M x) { s.Sostituita_Da_Altra(x); }},
+        {"COMM17", true, [](SessioneQuotazioni &s, M x) { s.Avviso_Server(x); }},
+        {"COMM19", true, [](SessioneQuotazioni &s, M x) { s.Chiusura_Server(x); }},
+        {"COMM20", true, [](SessioneQuotazioni &s, M x) { s.m_messaggi.Testo_Server(x); }},
+        {"COMM25", true, [](SessioneQuotazioni &s, M x) { s.m_messaggi.Messaggio_Chat(x); }},
+        {"COMM31", false, [](SessioneQuotazioni &s, M x) { s.Gestisci_Tick(x); }},
+        {"COMM33", false, [](SessioneQuotazioni &s, M x) { s.m_storico.Gestisci_Barra(x); }},
+        {"COMM35", false, [](SessioneQuotazioni &s, M x) { s.m_storico.Gestisci_Storico(x); }},
+        {"COMM37", false, [](SessioneQuotazioni &s, M x) { s.m_storico.Ultime_Barre_Server(x); }},
+    };
+    for (const Gestore &g : Gestori) {
+        if (m.Codice != QLatin1String(g.codice))
+            continue;
+        if (g.intero && !m.Completo)
+            return;
+        g.gestisci(*this, m);
+        break;
+    }
+    emit Messaggio_Gestito(m.Codice);
+}
+
+void SessioneQuotazioni::Gestisci_Tick(const protocollo::Messaggio &m)
+{
+    // A quote, even one that does not read, shows the link alive: the watchdog counts again.
+    m_timerCtrlConn.stop();
+    m_messaggi.Gestisci_Tick(m);
+    Arma_Watchdog();
+}
+
+// ---- the server's answers about the connection
+
+void SessioneQuotazioni::Login_Riuscito(const protocollo::Messaggio &m)
+{
+    if (m_loggato)
+        return;
+    m_inLogin = false;
+    m_loggato = true;
+    m_collegatoDa.start();
+    m_timerConnessione.stop();
+    m_azioni.Imposta_Lbl_Stato(QStringLiteral("Connesso"));
+    m_azioni.Imposta_Text_Stato(QStringLiteral("Connesso"));
+    m_mercato.Cod_Utente = m.Campo(1);
+    m_mercato.Desc_Utente = m.Campo(2) + QLatin1Char(' ') + m.Campo(3);
+    m_azioni.Mostra_Utente(m_mercato.Cod_Utente, m_mercato.Desc_Utente);
+    m_azioni.Inizializza_Variabili();
+    m_azioni.Carica_Storici_Avvio();
+}
+
+void SessioneQuotazioni::Login_Rifiutato(const protocollo::Messaggio &)
+{
+    m_inLogin = false;
+    m_tentativoConcluso = true;
+    m_timerConnessione.stop();
+    if (m_mercato.Riconnessione_In_Corso) {
+        m_mercato.Riconnessione_In_Corso = false;
+        m_azioni.Mostra_Riconnessione(false);
+    }
+    m_azioni.Imposta_Lbl_Stato(QStringLiteral("Non Autenticato"));
+    m_azioni.Beep();
+    m_azioni.Messaggio(AzioniSessione::Nessuna, Titolo, Autenticazione_Fallita);
+    m_azioni.Abilita_Pulsanti(true);
+}
+
+void SessioneQuotazioni::Utente_Gia_Connesso(const protocollo::Messaggio &m)
+{
+    m_timerConnessione.stop();
+    // A reconnection takes the old session's place without asking.
+    bool subentra = m_mercato.Riconnessione_In_Corso;
+    if (subentra) {
+        m_mercato.Riconnessione_In_Corso = false;
+    } else {
+        m_azioni.Imposta_Lbl_Stato(QStringLiteral("Gi\u00E0 Connesso"));
+        subentra = m_azioni.Domanda(AzioniSessione::DomandaIcona, Titolo_Gia_Connesso, Gia_Connesso);
+        if (!subentra) {
+            m_inLogin = false;
+            m_tentativoConcluso = true;
+            Chiudi_Socket();
+            m_azioni.Abilita_Pulsanti(true);
+            return;
+        }
+    }
+    if (Connesso()) {
+        Invia(QStringLiteral("COMM15"), {m.Campo(1), QStringLiteral("1")});
+        m_timerConnessione.start(Timeout_Connessione_ms);
+    }
+}
+
+void SessioneQuotazioni::Sostituita_Da_Altra(const protocollo::Messaggio &)
+{
+    // Another session took this one's place on purpose: nothing to watch any more.
+    m_tentativoConcluso = true;
+    m_loggato = false;
+    m_timerCtrlConn.stop();
+    m_azioni.Imposta_Lbl_Stato(QStringLiteral("Disconnesso da Altra Sessione"));
+    m_azioni.Messaggio(AzioniSessione::Nessuna, QString(), Altra_Istanza);
+    m_azioni.Abilita_Pulsanti(true);
+}
+
+void SessioneQuotazioni::Avviso_Server(const protocollo::Messaggio &m)
+{
+    m_azioni.Beep();
+    m_azioni.Messaggio(AzioniSessione::Nessuna, Titolo, m.Campo(2));
+    Chiudi_Socket();
+    m_loggato = false;
+    m_tentativoConcluso = true;
+    if (m.Campo(1) == QLatin1String("1"))
+        m_timerCtrlConn.stop();
+    else
+        m_azioni.Chiudi_Programma();
+}
+
+void SessioneQuotazioni::Chiusura_Server(const protocollo::Messaggio &m)
+{
+    Chiudi_Socket();
+    m_loggato = false;
+    m_tentativoConcluso = true;
+    m_timerCtrlConn.stop();
+    if (m.Campo(1) == QLatin1String("1"))
+        m_messaggi.Mostra_Chiusura(m.Testo());
+}
+
+void SessioneQuotazioni::Messaggio_Oltre_Il_Limite()
+{
+    const bool loggato = m_loggato;
+    Chiudi_Socket();
+    // The status box is soon overwritten and too narrow for the cause: the chat keeps it whole.
+    m_azioni.Imposta_Text_Stato(Messaggio_Troppo_Lungo);
+    m_azioni.Mostra_Messaggio_Chat(Messaggio_Troppo_Lungo);
+    if (m_inLogin) {
+        Login_Fallito(QString());
+        return;
+    }
+    if (!loggato)
+        return;
+    m_loggato = false;
+    m_tentativoConcluso = true;
+    m_timerCtrlConn.stop();
+    // The link is broken, not silent: reconnect at once, as the watchdog does when
+    // the user asks. A server that breaks it again before the new link has held,
+    // however many quotes came between, gets the question: no loop of logins.
+    const bool tenuto = m_collegatoDa.isValid() && m_collegatoDa.elapsed() >= Tenuta_Collegamento_ms;
+    if (m_riconnessioneAutomatica && !tenuto) {
+        In_Coda([this] { TimerCtrlConn_Timer(); });
+        return;
+    }
+    m_riconnessioneAutomatica = true;
+    Riconnetti();
+}
+
 // ---- watchdog
 
 void SessioneQuotazioni::Arma_Watchdog()
@@ -228,13 +424,13 @@ void SessioneQuotazioni::TimerCtrlConn_Timer()
     if (m_domandaWatchdog)
         return;
     m_domandaWatchdog = true;
-    const quint64 tickPrima = m_tickRicevuti;
+    const quint64 tickPrima = m_messaggi.Tick_Ricevuti();
     const bool si = m_azioni.Domanda(AzioniSessione::Critica, Titolo_Perdita, Perdita);
     m_domandaWatchdog = false;
     // Quotes came back while the question was open: the connection works, keep it
     // and keep watching it. The timer may have fired and been dropped while the
     // question was open, so it is armed afresh.
-    if (m_tickRicevuti != tickPrima && Connesso()) {
+    if (m_messaggi.Tick_Ricevuti() != tickPrima && Connesso()) {
         Arma_Watchdog();
         return;
     }
@@ -253,5 +449,3 @@ void SessioneQuotazioni::Riconnetti()
     if (m_socket->State() == Socket::Chiuso)
         Connetti();
 }
-
-void SessioneQuotazioni::Pausa(double secondi) { m_azioni.Pausa(secondi); }

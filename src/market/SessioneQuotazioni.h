@@ -1,18 +1,18 @@
 #pragma once
 
-// The client's side of the quote-server conversation: login, the catalogue of
-// server messages and their effects, the senders, the history download on
-// "COMM35", the connection watchdog and the queue of real-time bar updates.
-// SessioneQuotazioni.cpp holds the connection (login, senders, watchdog),
-// SessioneMessaggi.cpp the receiving and the handlers, SessioneStorico.cpp the
-// download, the merges and the history files' saves.
+// The client's side of the quote-server conversation: the connection and the login, the
+// senders, the connection watchdog, the receiving of the server's messages and the
+// table that hands each to its handler. The session's two parts are classes of their
+// own that it owns: SessioneMessaggi (the quotes, the server's texts and chat) and
+// SessioneStorico (the history download, the merges and the history files' saves).
 // Free of widgets: what the window must show or do is reached through
 // AzioniSessione, which the window implements and tests replace with recorders.
 
 #include "market/FusioneStorico.h"
 #include "market/Protocollo.h"
-#include "market/ScaricoStorico.h"
 #include "market/ScrittoreStorico.h"
+#include "market/SessioneMessaggi.h"
+#include "market/SessioneStorico.h"
 #include "platform/Socket.h"
 #include "platform/StatoProgramma.h"
 
@@ -101,14 +101,12 @@ public:
 
     AzioniSessione &Azioni() { return m_azioni; }
     Socket &socket() { return *m_socket; }
-    ScrittoreStorico &Scrittore() { return *m_scrittore; }
+    SessioneMessaggi &Messaggi() { return m_messaggi; }
+    SessioneStorico &Storico() { return m_storico; }
 
     // Waits that the protocol sets itself; tests shorten them.
     int Intervallo_Watchdog_ms = 10000;
     int Timeout_Connessione_ms = 15000;
-    int Attesa_Tick_Fusione_ms = 2000;
-    // Quotes arriving within one frame are shown once, the newest.
-    int Intervallo_Schermo_ms = 16;
     // A link broken by a message over the bound is reconnected without asking once;
     // another break asks the watchdog's question until the new link has held this long.
     qint64 Tenuta_Collegamento_ms = 60000;
@@ -124,19 +122,6 @@ public:
     bool Connesso() const;
     void Chiudi_Socket();
 
-    // Loading-sequence services.
-    // Waits, letting events run, until the download started by "COMM35" has ended.
-    bool Attendi_Download(int millisecondi);
-    bool Download_Concluso() const { return m_downloadConcluso; }
-    // Copies the downloaded tables into the series; on failure shows the
-    // "Problema tipo 1" message, closes the connection, ends the program and returns false.
-    bool Carica_Storico_Da_Server();
-    // Sets Aggiorna_Storico and merges the server's last two bars.
-    fusione::EsitoUltimeBarre Aggiorna_Ultime_Barre_Storico();
-    // The four history files of the current underlying, queued to the writer; false when
-    // one cannot be formatted. A write that fails later is shown as a message.
-    bool Salva_Storici(QString *errore = nullptr);
-
     // The exit has begun: the session stops for good. The watchdog, the reconnection, the
     // login's and the merges' waits are off, nothing more is read from the socket nor
     // handled of what was read, no call already queued runs and no connection is made:
@@ -149,23 +134,12 @@ public:
     void Ferma_Watchdog();
     bool Watchdog_Attivo() const { return m_timerCtrlConn.isActive(); }
 
-    // Real-time bar updates waiting or being merged.
-    int Aggiornamenti_In_Coda() const { return int(m_coda.size()) + (m_fusioneInCorso ? 1 : 0); }
-    int Fusioni_Eseguite() const { return m_fusioniEseguite; }
-    quint64 Tick_Ricevuti() const { return m_tickRicevuti; }
-    // Quotes handled when the quote boxes were last shown.
-    quint64 Tick_Mostrati() const { return m_tickMostrati; }
-
 signals:
     // One decoded message, before it is handled.
     void Messaggio_Ricevuto(const QString &codice);
     // The message went through its handler (a message the handler needs whole
     // and that came short is dropped without it).
     void Messaggio_Gestito(const QString &codice);
-    void Fusione_RT_Conclusa();
-    // The quote boxes now show the newest quote handled (Tick_Mostrati).
-    void Quotazione_Mostrata();
-    void Download_Terminato();
 
 private:
     void Connetti();
@@ -179,7 +153,6 @@ private:
     void Messaggio_Oltre_Il_Limite();
     // Closes and reconnects with the same credentials, the reconnection notice shown.
     void Riconnetti();
-    void Mostra_Quotazione();
     void Login_Fallito(const QString &testo);
     // Dispatches through the table of handlers, one per message code.
     void Gestisci(const protocollo::Messaggio &m);
@@ -189,42 +162,26 @@ private:
     void Sostituita_Da_Altra(const protocollo::Messaggio &m);    // COMM16
     void Avviso_Server(const protocollo::Messaggio &m);          // COMM17
     void Chiusura_Server(const protocollo::Messaggio &m);        // COMM19
-    void Testo_Server(const protocollo::Messaggio &m);           // COMM20
-    void Messaggio_Chat(const protocollo::Messaggio &m);         // COMM25
     void Gestisci_Tick(const protocollo::Messaggio &m);          // COMM31
-    void Gestisci_Barra(const protocollo::Messaggio &m);         // COMM33
-    void Gestisci_Storico(const protocollo::Messaggio &m);       // COMM35
-    void Ultime_Barre_Server(const protocollo::Messaggio &m);    // COMM37
-    void Mostra_Chiusura(const QString &testo);
     void Arma_Watchdog();
-    void Avvia_Fusione();
-    void Esegui_Fusione();
-    void Pausa(double secondi);
     // Every queued call of the session goes through here: Ferma_Per_Uscita drops those
     // still waiting.
     template <typename F>
     void In_Coda(F &&chiamata);
-
-    struct AggiornamentoRT {
-        std::array<StatoMercato::BarraRT, 5> barre;
-        int sottostante = 0;
-        QDateTime quotazione;  // of the first quote after it
-    };
 
     StatoProgramma &m_programma;
     const StatoArchivio &m_archivio;
     StatoMercato &m_mercato;
     AzioniSessione &m_azioni;
     QPointer<Socket> m_socket;  // the window may delete its socket first
-    QPointer<ScrittoreStorico> m_scrittore;  // and its writer
     protocollo::Decodificatore m_decodificatore;
     // The receiver of everything that makes the session act (socket, timers, writer,
-    // queued calls); gone once stopped, and every connection and call with it.
+    // queued calls), its parts' too; gone once stopped, and every connection and call with it.
     QObject *m_vivo;
+    SessioneStorico m_storico;
+    SessioneMessaggi m_messaggi;
     QTimer m_timerCtrlConn;
     QTimer m_timerConnessione;
-    QTimer m_timerAttesaTick;
-    QTimer m_timerSchermo;
     bool m_chiusuraLocale = false;
     bool m_inLogin = false;          // connect requested, no answer to the login yet
     bool m_loggato = false;
@@ -237,17 +194,6 @@ private:
     // Reconnected on its own after a broken message, since the user's last start.
     bool m_riconnessioneAutomatica = false;
     QElapsedTimer m_collegatoDa;  // since the last login accepted
-
-    scarico::TabelleScaricate m_tabelle;
-    bool m_downloadConcluso = false;
-
-    std::deque<AggiornamentoRT> m_coda;
-    bool m_fusioneInCorso = false;
-    bool m_attesaTick = false;
-    int m_fusioniEseguite = 0;
-    quint64 m_tickRicevuti = 0;  // every quote message
-    quint64 m_tickMostrati = 0;
-    bool m_ultimoCambiato = false;  // Text_Last changed since the boxes were shown
 };
 
 template <typename F>

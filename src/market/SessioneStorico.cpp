@@ -1,16 +1,42 @@
-// The session's history: the download on "COMM35", the copy into the series, the
-// start merge, the files' saves and the queue of real-time bar updates.
-
-#include "market/SessioneQuotazioni.h"
+#include "market/SessioneStorico.h"
 
 #include "archive/StatoArchivio.h"
+#include "market/SessioneQuotazioni.h"
 #include "market/StoricoLocale.h"
+#include "platform/DataOra.h"
 
 #include <QEventLoop>
+#include <algorithm>
+#include <cmath>
 
 using namespace testi_sessione;
 
-void SessioneQuotazioni::Gestisci_Storico(const protocollo::Messaggio &)
+SessioneStorico::SessioneStorico(SessioneQuotazioni &sessione, StatoProgramma &programma,
+                                 const StatoArchivio &archivio, StatoMercato &mercato, AzioniSessione &azioni,
+                                 Socket *socket, ScrittoreStorico *scrittore, QObject *vivo)
+    : m_sessione(sessione), m_programma(programma), m_archivio(archivio), m_mercato(mercato), m_azioni(azioni),
+      m_socket(socket), m_scrittore(scrittore), m_vivo(vivo)
+{
+    m_timerAttesaTick.setSingleShot(true);
+    connect(&m_timerAttesaTick, &QTimer::timeout, vivo, [this] { Esegui_Fusione(); });
+}
+
+void SessioneStorico::Ferma()
+{
+    m_timerAttesaTick.stop();
+    m_coda.clear();
+    m_attesaTick = false;
+}
+
+// ---- the download and the loading's services
+
+void SessioneStorico::Nuova_Richiesta()
+{
+    m_downloadConcluso = false;
+    m_tabelle = {};
+}
+
+void SessioneStorico::Gestisci_Storico(const protocollo::Messaggio &)
 {
     auto &mercato = m_mercato;
     if (mercato.Scarica_Storico) {
@@ -36,7 +62,7 @@ void SessioneQuotazioni::Gestisci_Storico(const protocollo::Messaggio &)
         Aggiorna_Ultime_Barre_Storico();
 }
 
-bool SessioneQuotazioni::Attendi_Download(int millisecondi)
+bool SessioneStorico::Attendi_Download(int millisecondi)
 {
     if (m_downloadConcluso)
         return true;
@@ -44,36 +70,54 @@ bool SessioneQuotazioni::Attendi_Download(int millisecondi)
     QTimer limite;
     limite.setSingleShot(true);
     connect(&limite, &QTimer::timeout, &ciclo, &QEventLoop::quit);
-    connect(this, &SessioneQuotazioni::Download_Terminato, &ciclo, &QEventLoop::quit);
+    connect(this, &SessioneStorico::Download_Terminato, &ciclo, &QEventLoop::quit);
     connect(m_socket.data(), &Socket::Closed, &ciclo, &QEventLoop::quit);
     limite.start(millisecondi);
     ciclo.exec();
     return m_downloadConcluso;
 }
 
-bool SessioneQuotazioni::Carica_Storico_Da_Server()
+bool SessioneStorico::Carica_Storico_Da_Server()
 {
     QString problema;
-    // Before any quote has told the year: a clock far behind reads the download's
-    // two-digit years around the year the local files were last written.
+    // No quote has told the year yet, and the server sends none before the download: with
+    // the clock far behind, the download's two-digit years are read around the year the
+    // local files were last written, or the one its own daily table runs up to, when later.
     storico::Annota_Anno_Storici();
-    const bool ok = scarico::Carica_Storico_Da_Server(m_mercato, m_tabelle, &problema);
+    const int annoScarico = scarico::Anno_Dello_Scarico(m_tabelle);
+    const bool ok = scarico::Carica_Storico_Da_Server(m_mercato, m_tabelle, &problema,
+                                                      std::max(dataora::AnnoCorrente(), annoScarico));
     m_tabelle = {};
-    if (ok)
+    if (ok) {
+        // Everything read later in the run (the last bars, the settings) is in its century too.
+        dataora::Annota_Anno_Dei_Dati(annoScarico);
         return true;
+    }
     m_azioni.Messaggio(AzioniSessione::Nessuna, QString(), Problema_Tipo_1);
-    Chiudi_Socket();
+    m_sessione.Chiudi_Socket();
     m_azioni.Chiudi_Programma();
     return false;
 }
 
-fusione::EsitoUltimeBarre SessioneQuotazioni::Aggiorna_Ultime_Barre_Storico()
+void SessioneStorico::Ultime_Barre_Server(const protocollo::Messaggio &m)
+{
+    // A short message leaves the tables empty: the start merge then skips them,
+    // and the loading still goes on.
+    for (int k = 1; k <= 4; ++k)
+        for (int b = 1; b <= 2; ++b)
+            for (int f = 1; f <= 4; ++f)
+                m_mercato.Tab_Server[size_t(k)][size_t(b)][size_t(f)] =
+                    m.Completo ? m.Campo(8 * (k - 1) + 4 * (b - 1) + f) : QString();
+    m_azioni.Carica_Dati_Avvio();
+}
+
+fusione::EsitoUltimeBarre SessioneStorico::Aggiorna_Ultime_Barre_Storico()
 {
     m_mercato.Aggiorna_Storico = true;
     return fusione::Aggiorna_Ultime_Barre_Storico(m_mercato);
 }
 
-bool SessioneQuotazioni::Salva_Storici(QString *errore)
+bool SessioneStorico::Salva_Storici(QString *errore)
 {
     if (!m_scrittore)
         return false;
@@ -92,7 +136,7 @@ bool SessioneQuotazioni::Salva_Storici(QString *errore)
 
 // ---- real-time bar updates
 
-void SessioneQuotazioni::Gestisci_Barra(const protocollo::Messaggio &m)
+void SessioneStorico::Gestisci_Barra(const protocollo::Messaggio &m)
 {
     // A short update, or one that comes while the charts are held, is dropped.
     if (!m.Completo || m_programma.Blocco_Grafici)
@@ -109,7 +153,16 @@ void SessioneQuotazioni::Gestisci_Barra(const protocollo::Messaggio &m)
     Avvia_Fusione();
 }
 
-void SessioneQuotazioni::Avvia_Fusione()
+void SessioneStorico::Quotazione_Arrivata(const QDateTime &dataOra)
+{
+    for (auto u = m_coda.rbegin(); u != m_coda.rend() && !u->quotazione.isValid(); ++u)
+        u->quotazione = dataOra;
+    // A bar update waiting for the quote that follows it can go on now.
+    if (m_attesaTick)
+        In_Coda([this] { Esegui_Fusione(); });
+}
+
+void SessioneStorico::Avvia_Fusione()
 {
     if (m_fusioneInCorso || m_attesaTick || m_coda.empty())
         return;
@@ -122,7 +175,7 @@ void SessioneQuotazioni::Avvia_Fusione()
         m_timerAttesaTick.start(Attesa_Tick_Fusione_ms);
 }
 
-void SessioneQuotazioni::Esegui_Fusione()
+void SessioneStorico::Esegui_Fusione()
 {
     if (!m_attesaTick || m_fusioneInCorso)
         return;

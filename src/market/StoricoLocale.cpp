@@ -304,18 +304,27 @@ QString Testo_Non_Salvato(const QString &nomeFile, const QString &causa)
 }
 
 file_durevole::Esito Scrivi_File_Storico(const QString &percorso, const QByteArray &contenuto,
-                                         file_durevole::Disco &disco)
+                                         file_durevole::Disco &disco, int annoDati)
 {
-    const QDateTime prima = QFileInfo(percorso).lastModified();
+    QDateTime minimo = QFileInfo(percorso).lastModified();
     const file_durevole::Esito e = file_durevole::Scrivi(percorso, contenuto, disco);
-    if (e.ok && prima.isValid() && QFileInfo(percorso).lastModified() < prima) {
+    const QDateTime inizioAnno(QDate(annoDati, 1, 1), QTime(0, 0));
+    if (annoDati > 0 && (!minimo.isValid() || minimo < inizioAnno))
+        minimo = inizioAnno;
+    if (e.ok && minimo.isValid() && QFileInfo(percorso).lastModified() < minimo) {
         // The contents are written whatever the time says: a time that cannot be kept only
         // leaves the century to the clock, as before the file existed.
         QFile f(percorso);
         if (f.open(QIODevice::ReadWrite))
-            f.setFileTime(prima, QFileDevice::FileModificationTime);
+            f.setFileTime(minimo, QFileDevice::FileModificationTime);
     }
     return e;
+}
+
+int Anno_Ultima_Barra(const StatoMercato &mercato, const QString &timeframe)
+{
+    const SerieStorico *serie = SerieDelTimeframe(mercato, timeframe);
+    return serie && serie->capacita() > 0 && serie->barra(1).data.isValid() ? serie->barra(1).data.year() : 0;
 }
 
 Esito Salva_Storico(const StatoMercato &mercato, int sottostante, const QString &timeframe, int annoOggi)
@@ -325,7 +334,8 @@ Esito Salva_Storico(const StatoMercato &mercato, int sottostante, const QString 
     if (!e.ok)
         return e;
     file_durevole::DiscoReale disco;
-    const file_durevole::Esito scritto = Scrivi_File_Storico(PercorsoFileStorico(sottostante, timeframe), contenuto, disco);
+    const file_durevole::Esito scritto = Scrivi_File_Storico(PercorsoFileStorico(sottostante, timeframe), contenuto,
+                                                             disco, Anno_Ultima_Barra(mercato, timeframe));
     return {scritto.ok, scritto.causa};
 }
 

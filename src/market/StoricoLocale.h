@@ -64,11 +64,14 @@ Esito Contenuto_Storico(const StatoMercato &mercato, int sottostante, const QStr
                         QByteArray &contenuto, int annoOggi = dataora::AnnoCorrente());
 
 // A history file's contents written for good (file_durevole::Scrivi through `disco`). The
-// file's time of writing never goes back: with the clock far behind the data, the time the
-// files were last written is what still tells the century of their two-digit years
-// (Annota_Anno_Storici), and a write under that clock must not take it away.
+// file's time of writing never goes back, nor lies in a year before `annoDati`, its newest
+// bar's (0: none): with the clock far behind the data, the time the files were last written
+// is what tells the next start the century of their two-digit years (Annota_Anno_Storici),
+// and a write under that clock must neither take it away nor leave the clock's year.
 file_durevole::Esito Scrivi_File_Storico(const QString &percorso, const QByteArray &contenuto,
-                                         file_durevole::Disco &disco);
+                                         file_durevole::Disco &disco, int annoDati = 0);
+// The year of the newest bar of the timeframe's series; 0 when it has no date.
+int Anno_Ultima_Barra(const StatoMercato &mercato, const QString &timeframe);
 
 // Contenuto_Storico, then the file written for good (Scrivi_File_Storico) on this thread:
 // a failure's reason is its cause in the trader's words. The program saves through

@@ -22,7 +22,8 @@ void Imposta_Orologio(const QDateTime &inizio);
 // behind them. A clock far behind (a dead battery) would read "26" as 1926.
 int AnnoCorrente();
 // The year the data carry: a four-digit year the quote server wrote, the year the newest
-// local history file was last written. The greatest year told holds for the rest of the run.
+// local history file was last written, the year a history download runs up to. The
+// greatest year told holds for the rest of the run.
 void Annota_Anno_Dei_Dati(int anno);
 
 // Two-digit years slide with the calendar: the century that puts the year within

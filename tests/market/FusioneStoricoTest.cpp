@@ -242,7 +242,7 @@ private slots:
 
     // A bar keeps the date of its own field: Friday's last bars reach Monday's first update,
     // the bars that end at midnight a quote of the new day. A field with no date is dated
-    // by its quote, never before the newest stored bar's day nor after the quote's.
+    // by its quote; one later in the day than its quote by the newest stored bar's day.
     void fusione_rt_data_della_barra_data()
     {
         QTest::addColumn<int>("k");
@@ -272,6 +272,12 @@ private slots:
         QTest::newRow("data che non si legge") << 2 << t(ieri, 21, 30) << t(lunedi, 8, 0, 30) << "31/02/2025 21:45"
                                                << QDate() << false;
         QTest::newRow("senza data dopo mezzanotte") << 2 << t(ieri, 23, 30) << t(oggi, 0, 2, 10) << "23:45" << ieri << true;
+        QTest::newRow("15M senza data all'apertura del lunedi")
+            << 2 << t(ieri, 21, 30) << t(lunedi, 8, 0, 30) << "21:45" << ieri << true;
+        QTest::newRow("1H senza data all'apertura del lunedi")
+            << 3 << t(ieri, 21, 0) << t(lunedi, 8, 0, 30) << "21:00" << ieri << false;
+        QTest::newRow("15M senza data dopo il lunedi festivo")
+            << 2 << t(ieri, 21, 30) << t(martedi, 8, 0, 30) << "21:45" << ieri << true;
         QTest::newRow("senza data con la quotazione in ritardo")
             << 1 << t(oggi, 10, 10) << t(oggi, 10, 14, 59) << "10:15" << oggi << true;
         QTest::newRow("senza data con la quotazione del giorno prima")

@@ -61,6 +61,9 @@ private slots:
         QCOMPARE(s.mercato.Storico_1H.barra(3).minuti, 15 * 60 + 25);
         QCOMPARE(s.mercato.Storico_1D.barra(3000).data, QDate(2025, 12, 5).addDays(-2999));
         QCOMPARE(s.mercato.Storico_15M.barra(1).chiusura, 1100.25);
+        // The year its daily table runs up to, whatever the clock around which "25" would read 1925.
+        QCOMPARE(scarico::Anno_Dello_Scarico(t), 2025);
+        QCOMPARE(scarico::Anno_Dello_Scarico(t, 2000), 2025);
         Q_UNUSED(passi);
     }
 
@@ -200,6 +203,7 @@ private slots:
         Stato s;
         QVERIFY(!scarico::Carica_Storico_Da_Server(s.mercato, t));
         QVERIFY(!scarico::Carica_Storico_Da_Server(s.mercato, scarico::TabelleScaricate{}));
+        QCOMPARE(scarico::Anno_Dello_Scarico(t), 0);
     }
 };
 

@@ -124,6 +124,16 @@ QByteArray Leggi(const QString &percorso)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A disk whose files are written while the machine's clock reads `orologio`.
+struct DiscoConOrologio : file_durevole::DiscoReale {
+    explicit DiscoConOrologio(const QDateTime &o) : orologio(o) {}
+    const QDateTime orologio;
+    bool Sincronizza(QFileDevice &file, QString &errore) override
+    {
+        return file.setFileTime(orologio, QFileDevice::FileModificationTime) && DiscoReale::Sincronizza(file, errore);
+    }
+};
+
 // Series whose newest 5-minute bar is 17:25 of `Ultimo`, the others on earlier days.
 void PreparaSerie(Stato &s)
 {
@@ -256,6 +266,20 @@ QByteArray FlussoServer(const QList<QDateTime> &aperture, int ritardo)
     return codec1252::Codifica(testo);
 }
 
+// The same stream from a server whose 15-minute and hourly bar fields carry their time alone.
+QByteArray SenzaData(const std::vector<protocollo::Messaggio> &flusso)
+{
+    QString testo;
+    for (const protocollo::Messaggio &m : flusso) {
+        QStringList campi = m.Campi();
+        if (m.Codice == QLatin1String("COMM33"))
+            for (int k : {2, 3})
+                campi[3 * k - 3] = campi[3 * k - 3].section(QLatin1Char(' '), 1);
+        testo += protocollo::Componi(m.Codice, campi);
+    }
+    return codec1252::Codifica(testo);
+}
+
 // The timeframes a merge rewrote or added a bar to: "124".
 QString Timeframe_Aggiornati(const fusione::EsitoFusioneRT &e)
 {
@@ -346,18 +370,24 @@ private slots:
     {
         QTest::addColumn<int>("modo");
         QTest::addColumn<QDateTime>("orologio");  // the machine's, when set
-        QTest::newRow("messaggi interi") << int(ServerQuotazioni::Consegna::Normale) << QDateTime();
-        QTest::newRow("un byte alla volta") << int(ServerQuotazioni::Consegna::Byte) << QDateTime();
-        QTest::newRow("piu messaggi insieme") << int(ServerQuotazioni::Consegna::Unite) << QDateTime();
+        QTest::addColumn<bool>("altroStorico");   // a history file written on a clock in time
+        QTest::newRow("messaggi interi") << int(ServerQuotazioni::Consegna::Normale) << QDateTime() << false;
+        QTest::newRow("un byte alla volta") << int(ServerQuotazioni::Consegna::Byte) << QDateTime() << false;
+        QTest::newRow("piu messaggi insieme") << int(ServerQuotazioni::Consegna::Unite) << QDateTime() << false;
         // A dead battery, and a history of December 2026: the year the local history files
-        // were last written, then the quotes', tell the century of the server's "26".
-        QTest::newRow("orologio nel 2005") << int(ServerQuotazioni::Consegna::Normale)
-                                           << QDateTime(QDate(2005, 6, 15), QTime(10, 0));
+        // were last written, or on a new program folder the download's own run of years,
+        // then the quotes', tell the century of the server's "26"; the files written on that
+        // clock tell it to the next start.
+        const QDateTime nel2005(QDate(2005, 6, 15), QTime(10, 0));
+        QTest::newRow("orologio nel 2005") << int(ServerQuotazioni::Consegna::Normale) << nel2005 << true;
+        QTest::newRow("orologio nel 2005, cartella nuova") << int(ServerQuotazioni::Consegna::Normale) << nel2005
+                                                           << false;
     }
     void login_e_caricamento()
     {
         QFETCH(int, modo);
         QFETCH(QDateTime, orologio);
+        QFETCH(bool, altroStorico);
         // Its own program folder and database, whose newest bar is `ultimo`.
         std::optional<CartellaTemporanea> propria;
         std::optional<VariabileTemporanea> odbc;
@@ -369,10 +399,12 @@ private slots:
             QVERIFY(prova::ScriviDatabase(propria->percorso() + QStringLiteral("/WaveloreDax.db"), ultimo));
             odbc.emplace("WAVELORE_HISTORY_ODBC", prova::StringaOdbc(propria->percorso()).toUtf8());
             QFile altro(propria->sistema() + QStringLiteral("/S1D_5.dat"));
-            QVERIFY(altro.open(QIODevice::WriteOnly));
-            QVERIFY(altro.setFileTime(QDateTime(QDate(2026, 12, 11), QTime(22, 0), Qt::UTC),
-                                      QFileDevice::FileModificationTime));
-            altro.close();
+            if (altroStorico) {
+                QVERIFY(altro.open(QIODevice::WriteOnly));
+                QVERIFY(altro.setFileTime(QDateTime(QDate(2026, 12, 11), QTime(22, 0), Qt::UTC),
+                                          QFileDevice::FileModificationTime));
+                altro.close();
+            }
             dataora::Imposta_Orologio(orologio);
         }
         AvviaServer(ServerQuotazioni::Consegna(modo), propria ? propria->percorso() : cartella.percorso());
@@ -384,17 +416,21 @@ private slots:
         storico::Inizializza_Tabella_Chiave(s.mercato);
         Registro r;
         SessioneQuotazioni sess(s.shell, s.archivio, s.mercato, r);
+        if (orologio.isValid())
+            sess.Storico().Scrittore().Imposta_Disco(std::make_shared<DiscoConOrologio>(orologio));
         bool fase2 = false;
         r.caricaStorici = [&] {
             s.mercato.Scarica_Storico = true;
             QVERIFY(sess.Invia(QStringLiteral("COMM34"), {QStringLiteral("2")}));
-            QVERIFY(sess.Attendi_Download(10000));
-            QVERIFY(sess.Carica_Storico_Da_Server());
+            QVERIFY(sess.Storico().Attendi_Download(10000));
+            QVERIFY(sess.Storico().Carica_Storico_Da_Server());
+            // The last bars and the settings that follow read their two-digit years in the data's century.
+            QVERIFY(dataora::AnnoCorrente() >= ultimo.date().year());
             sess.Invia(QStringLiteral("COMM36"), {QStringLiteral("2")});
         };
         r.caricaDati = [&] {
-            sess.Aggiorna_Ultime_Barre_Storico();
-            QVERIFY(sess.Salva_Storici());
+            sess.Storico().Aggiorna_Ultime_Barre_Storico();
+            QVERIFY(sess.Storico().Salva_Storici());
             sess.Richiesta_Dati_RT_Al_Server();
             s.shell.Blocco_Grafici = false;
             fase2 = true;
@@ -411,7 +447,7 @@ private slots:
         QCOMPARE(s.mercato.Storico_5M.barra(1).data, ultimo.date());
         QCOMPARE(s.mercato.Storico_5M.barra(1).minuti, 17 * 60 + 25);
         QCOMPARE(s.mercato.Storico_1D.barra(3000).data, ultimo.date().addDays(-2999));
-        sess.Scrittore().Attendi();
+        sess.Storico().Scrittore().Attendi();
         QVERIFY(QFileInfo::exists(storico::PercorsoFileStorico(2, QStringLiteral("1D"))));
         // Ticks fill the boxes and keep the watchdog armed.
         QTRY_VERIFY_WITH_TIMEOUT(!s.mercato.Text_Last.isEmpty(), 5000);
@@ -419,6 +455,18 @@ private slots:
         QTRY_VERIFY(r.lampeggi > 0);
         QVERIFY(ricevuti.contains(QStringLiteral("COMM30|2")));
         QCOMPARE(s.mercato.Data_Ora_Quotazione.date(), ultimo.date());
+        if (!orologio.isValid())
+            return;
+        // The next start, offline on the same clock: the files alone tell their century.
+        sess.Ferma_Per_Uscita();
+        sess.Storico().Scrittore().Attendi();
+        dataora::Imposta_Orologio(orologio);
+        StatoMercato letto;
+        storico::Inizializza_Tabella_Chiave(letto);
+        int sottostante = 2;
+        QVERIFY(storico::Carica_Storico_Offline(letto, sottostante, QStringLiteral("UE")).caricato);
+        for (int k = 1; k <= 4; ++k)
+            QVERIFY2(fusione::Serie(letto, k).barre() == fusione::Serie(s.mercato, k).barre(), qPrintable(QString::number(k)));
     }
 
     void login_rifiutato_poi_riprovato()
@@ -591,6 +639,7 @@ private slots:
         QTest::newRow("accesso chiesto di nuovo") << "accesso";
         QTest::newRow("messaggio decodificato, non ancora gestito") << "decodificato";
         QTest::newRow("avviso di chiusura in attesa") << "in_attesa";
+        QTest::newRow("aggiornamento in attesa della quotazione") << "barra";
     }
     void ferma_per_uscita()
     {
@@ -621,6 +670,18 @@ private slots:
             QTRY_COMPARE(sess->socket().State(), 0);
             sess->Ferma_Per_Uscita();
             r.formMsgVisibile = false;
+        } else if (dopo == QLatin1String("barra")) {
+            // Stopped while a bar update waits for its quote: it is dropped, never merged.
+            int inCoda = 0;
+            connect(sess.get(), &SessioneQuotazioni::Messaggio_Gestito, this, [&](const QString &c) {
+                if (c == QLatin1String("COMM33") && !sess->Fermata()) {
+                    inCoda = sess->Storico().Aggiornamenti_In_Coda();
+                    sess->Ferma_Per_Uscita();
+                }
+            });
+            server->Invia_Grezzo(codec1252::Codifica(BarraRT(QStringLiteral("17:30"), QStringLiteral("101"))));
+            QTRY_VERIFY(sess->Fermata());
+            QCOMPARE(inCoda, 1);
         } else {
             sess->Ferma_Per_Uscita();
         }
@@ -654,7 +715,8 @@ private slots:
         QCOMPARE(r.chiusure, 0);
         QCOMPARE(r.riconnessioni, 0);
         QCOMPARE(accessi, 1);
-        QCOMPARE(sess->Fusioni_Eseguite(), 0);
+        QCOMPARE(sess->Storico().Fusioni_Eseguite(), 0);
+        QCOMPARE(sess->Storico().Aggiornamenti_In_Coda(), 0);
         QVERIFY(!sess->Watchdog_Attivo());
     }
 
@@ -898,7 +960,7 @@ private slots:
         QTRY_COMPARE(r.chat.count(Messaggio_Troppo_Lungo), rotture);
         QTRY_COMPARE(r.domande.size(), int(risposte.size()));
         QCOMPARE(r.riconnessioni, login - 1);
-        QCOMPARE(sess->Tick_Ricevuti(), quint64(3 * rotture));
+        QCOMPARE(sess->Messaggi().Tick_Ricevuti(), quint64(3 * rotture));
         QTRY_COMPARE(sess->socket().State(), risposte.isEmpty() ? 7 : 0);
         QCOMPARE(accessi, login);
     }
@@ -934,8 +996,8 @@ private slots:
         bool esito = true;
         s.mercato.Scarica_Storico = true;
         sess->Invia(QStringLiteral("COMM34"), {QStringLiteral("4")});
-        QVERIFY(sess->Attendi_Download(10000));
-        esito = sess->Carica_Storico_Da_Server();
+        QVERIFY(sess->Storico().Attendi_Download(10000));
+        esito = sess->Storico().Carica_Storico_Da_Server();
         QVERIFY(!esito);
         QCOMPARE(r.messaggi, QStringList{QLatin1Char('|') + Problema_Tipo_1});
         QCOMPARE(r.chiusure, 1);
@@ -951,8 +1013,8 @@ private slots:
         Registro r;
         auto sess = Collegata(s, r);
         s.mercato.Scarica_Storico = true;
-        QVERIFY(!sess->Attendi_Download(100));
-        QVERIFY(!sess->Download_Concluso());
+        QVERIFY(!sess->Storico().Attendi_Download(100));
+        QVERIFY(!sess->Storico().Download_Concluso());
     }
 
     // The reconnection finds no server: the notice goes and the question comes again.
@@ -988,7 +1050,7 @@ private slots:
         r.caricaDati = [&] {
             ++fase2;
             const SerieStorico prima = s.mercato.Storico_15M;
-            QVERIFY(sess->Aggiorna_Ultime_Barre_Storico().Azioni[2] == fusione::Azione::Nessuna);
+            QVERIFY(sess->Storico().Aggiorna_Ultime_Barre_Storico().Azioni[2] == fusione::Azione::Nessuna);
             QVERIFY(s.mercato.Storico_15M.barre() == prima.barre());
         };
         s.mercato.Tab_Server[2][1][1] = QStringLiteral("vecchio");
@@ -1008,7 +1070,7 @@ private slots:
         Registro r;
         auto sess = Collegata(s, r);
         // The quotes decide every merge here, never the time-out, however slow the run.
-        sess->Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
+        sess->Storico().Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
         int dentro = 0, massimo = 0, led = 0;
         QList<double> ordine;
         r.accendiLed = [&] { ++led; };
@@ -1018,7 +1080,7 @@ private slots:
             ordine << s.mercato.Storico_5M.barra(1).chiusura;
             // The files of the previous merge are written whole, off this thread.
             if (ordine.size() == 3) {
-                sess->Scrittore().Attendi();
+                sess->Storico().Scrittore().Attendi();
                 const auto file = storico::LeggiFileStorico(storico::PercorsoFileStorico(2, QStringLiteral("5M")),
                                                             QStringLiteral("5M"), s.mercato.Tabella_Chiave);
                 QVERIFY(file && file->barra(1).chiusura == 2.5 && file->barra(2).chiusura == 1.5);
@@ -1029,7 +1091,7 @@ private slots:
                 server->Invia_Grezzo(codec1252::Codifica(
                     QStringLiteral("COMM33\u00D805/12/2025 17:40\u00D83,5\u00D81\u00D805/12/2025 17:30\u00D83\u00D81\u00D8"
                                    "05/12/2025 17:00\u00D83\u00D81\u00D805/12/2025 00:00\u00D83\u00D81\u00D8")));
-                QTRY_COMPARE(sess->Aggiornamenti_In_Coda(), 2);
+                QTRY_COMPARE(sess->Storico().Aggiornamenti_In_Coda(), 2);
             }
             --dentro;
         };
@@ -1037,17 +1099,17 @@ private slots:
         // Two updates in one delivery wait for a quote.
         server->Invia_Grezzo(codec1252::Codifica(barra(QStringLiteral("17:30"), QStringLiteral("1,5")) +
                                                  barra(QStringLiteral("17:35"), QStringLiteral("2,5"))));
-        QTRY_COMPARE(sess->Aggiornamenti_In_Coda(), 2);
-        QCOMPARE(sess->Fusioni_Eseguite(), 0);
+        QTRY_COMPARE(sess->Storico().Aggiornamenti_In_Coda(), 2);
+        QCOMPARE(sess->Storico().Fusioni_Eseguite(), 0);
         // The quote follows both: they merge one after the other, each bar in the
         // slot of its own time. The third update, come during the second merge, waits.
         server->Invia_Grezzo(codec1252::Codifica(QStringLiteral("COMM31\u00D805/12/2025 17:30:02\u00D81\u00D80\u00D81\u00D8")));
-        QTRY_COMPARE(sess->Fusioni_Eseguite(), 2);
-        QCOMPARE(sess->Aggiornamenti_In_Coda(), 1);
+        QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), 2);
+        QCOMPARE(sess->Storico().Aggiornamenti_In_Coda(), 1);
         QCOMPARE(ordine, (QList<double>{1.5, 2.5}));
         server->Invia_Grezzo(codec1252::Codifica(QStringLiteral("COMM31\u00D805/12/2025 17:40:01\u00D83\u00D80\u00D81\u00D8")));
-        QTRY_COMPARE(sess->Fusioni_Eseguite(), 3);
-        QCOMPARE(sess->Aggiornamenti_In_Coda(), 0);
+        QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), 3);
+        QCOMPARE(sess->Storico().Aggiornamenti_In_Coda(), 0);
         QCOMPARE(massimo, 1);
         QCOMPARE(ordine, (QList<double>{1.5, 2.5, 3.5}));
         QCOMPARE(led, 3);
@@ -1060,7 +1122,7 @@ private slots:
         QCOMPARE(s.mercato.Storico_1D.barra(1).data, Ultimo.date());
         QCOMPARE(s.mercato.Storico_1D.barra(2).data, Ultimo.date().addDays(-1));
         // The files hold the final series.
-        sess->Scrittore().Attendi();
+        sess->Storico().Scrittore().Attendi();
         QString errore;
         const auto letta = storico::LeggiFileStorico(storico::PercorsoFileStorico(2, QStringLiteral("5M")),
                                                      QStringLiteral("5M"), s.mercato.Tabella_Chiave, &errore);
@@ -1080,10 +1142,10 @@ private slots:
         PreparaSerie(s);
         Registro r;
         auto sess = Collegata(s, r);
-        sess->Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
+        sess->Storico().Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
         auto disco = std::make_shared<DiscoProva>();
-        sess->Scrittore().Imposta_Disco(disco);
-        Avvisa(sess->Scrittore(), r);
+        sess->Storico().Scrittore().Imposta_Disco(disco);
+        Avvisa(sess->Storico().Scrittore(), r);
         const auto aggiornamento = Aggiornamento;
         server->Invia_Grezzo(aggiornamento(30, QStringLiteral("1,5")));
         QTRY_COMPARE(disco->sincronie.load(), 1);
@@ -1097,15 +1159,15 @@ private slots:
             Qt::QueuedConnection);
         QTRY_VERIFY(eseguita);
         server->Invia_Grezzo(aggiornamento(35, QStringLiteral("2,5")) + aggiornamento(40, QStringLiteral("3,5")));
-        QTRY_COMPARE(sess->Fusioni_Eseguite(), 3);
+        QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), 3);
         QCOMPARE(disco->sincronie.load(), 1);
         disco->via.release(1000);
-        sess->Scrittore().Attendi();
+        sess->Storico().Scrittore().Attendi();
         QVERIFY(disco->chiamataPrimaDellaFine);
         // The 5-minute file held by the sync, then the four of the last merge: the
         // second merge's 15M, 1H and 1D and its 5M were replaced while they waited.
         QCOMPARE(disco->sincronie.load(), 5);
-        QCOMPARE(sess->Scrittore().Sostituiti(), quint64(7));
+        QCOMPARE(sess->Storico().Scrittore().Sostituiti(), quint64(7));
         for (const QString &tf : storico::Timeframes()) {
             QString errore;
             const auto letta = storico::LeggiFileStorico(storico::PercorsoFileStorico(2, tf), tf,
@@ -1119,8 +1181,8 @@ private slots:
         const QByteArray prima = Leggi(storico::PercorsoFileStorico(2, QStringLiteral("5M")));
         disco->guasto = true;
         server->Invia_Grezzo(aggiornamento(45, QStringLiteral("4,5")));
-        QTRY_COMPARE(sess->Fusioni_Eseguite(), 4);
-        sess->Scrittore().Attendi();
+        QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), 4);
+        sess->Storico().Scrittore().Attendi();
         QTRY_COMPARE(r.messaggi, QStringList{Titolo + QLatin1Char('|') +
                                              storico::Testo_Non_Salvato(QStringLiteral("S5M_2.dat"),
                                                                         QStringLiteral("il disco \u00E8 pieno"))});
@@ -1148,9 +1210,9 @@ private slots:
         PreparaSerie(s);
         Registro r;
         auto sess = Collegata(s, r);
-        sess->Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
+        sess->Storico().Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
         sess->Intervallo_Watchdog_ms = 10 * 60 * 1000;
-        ScrittoreStorico &w = sess->Scrittore();
+        ScrittoreStorico &w = sess->Storico().Scrittore();
         w.Imposta_Riprova(std::chrono::milliseconds(20), std::chrono::milliseconds(100));
         auto disco = std::make_shared<DiscoProva>(0);
         w.Imposta_Disco(disco);
@@ -1180,7 +1242,7 @@ private slots:
         r.duranteMessaggio = [&] {
             for (int fusioni : {2, 3}) {
                 invia();
-                QTRY_COMPARE(sess->Fusioni_Eseguite(), fusioni);
+                QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), fusioni);
             }
             if (guasti < 0) {
                 // Every file tried and refused: only the writer's own retry is left.
@@ -1225,9 +1287,9 @@ private slots:
         PreparaSerie(s);
         Registro r;
         auto sess = Collegata(s, r);
-        sess->Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
+        sess->Storico().Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
         sess->Intervallo_Watchdog_ms = 10 * 60 * 1000;
-        sess->Intervallo_Schermo_ms = 1000;  // the whole burst surely within one frame
+        sess->Messaggi().Intervallo_Schermo_ms = 1000;  // the whole burst surely within one frame
         QList<double> ordine;
         r.dopoFusione = [&](const fusione::EsitoFusioneRT &) { ordine << s.mercato.Storico_5M.barra(1).chiusura; };
         QString flusso;
@@ -1245,8 +1307,8 @@ private slots:
         }
         const int lampeggi = r.lampeggi;
         server->Invia_Grezzo(codec1252::Codifica(flusso));
-        QTRY_COMPARE(sess->Tick_Mostrati(), quint64(tick));
-        QTRY_COMPARE(sess->Fusioni_Eseguite(), barre);
+        QTRY_COMPARE(sess->Messaggi().Tick_Mostrati(), quint64(tick));
+        QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), barre);
         QCOMPARE(r.caselle, 1);
         QCOMPARE(r.ultimiPrezzi, 1);
         QCOMPARE(r.lampeggi, lampeggi + 1);
@@ -1279,12 +1341,12 @@ private slots:
         }
         Registro r;
         auto sess = Collegata(s, r);
-        sess->Attesa_Tick_Fusione_ms = 50;
+        sess->Storico().Attesa_Tick_Fusione_ms = 50;
         server->Invia_Grezzo(codec1252::Codifica(QStringLiteral(
             "COMM31\u00D805/12/2025 17:29:58\u00D81\u00D80\u00D81\u00D8"
             "COMM33\u00D805/12/2025 17:30\u00D82\u00D81\u00D805/12/2025 17:30\u00D83\u00D81\u00D8"
             "05/12/2025 17:00\u00D84\u00D81\u00D805/12/2025 00:00\u00D85\u00D81\u00D8")));
-        QTRY_COMPARE(sess->Fusioni_Eseguite(), 1);
+        QTRY_COMPARE(sess->Storico().Fusioni_Eseguite(), 1);
         QCOMPARE(s.mercato.Storico_5M.barra(1).minuti, 17 * 60 + 30);
         QCOMPARE(s.mercato.Storico_15M.barra(1).chiusura, 3.0);
         QCOMPARE(s.mercato.Storico_1H.barra(1).chiusura, 1.0);  // not due at 17:30
@@ -1308,11 +1370,11 @@ private slots:
         }
         Registro r;
         auto sess = Collegata(s, r);
-        sess->Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
+        sess->Storico().Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
         server->Invia_Grezzo(codec1252::Codifica(QStringLiteral(
             "COMM33\u00D805/12/2025 17:30\u00D82\u00D81\u00D805/12/2025 17:30\u00D83\u00D81\u00D8"
             "05/12/2025 17:00\u00D84\u00D81\u00D805/12/2025 00:00\u00D85\u00D81\u00D8")));
-        QTRY_COMPARE(sess->Aggiornamenti_In_Coda(), 1);
+        QTRY_COMPARE(sess->Storico().Aggiornamenti_In_Coda(), 1);
         const auto file = [] {
             QList<QByteArray> v;
             for (int u : {2, 5}) {
@@ -1324,9 +1386,9 @@ private slots:
         const QList<QByteArray> prima = file();
         s.archivio.Sottostante_Corrente = 5;
         server->Invia_Grezzo(codec1252::Codifica(QStringLiteral("COMM31\u00D805/12/2025 17:30:02\u00D81\u00D80\u00D81\u00D8")));
-        QTRY_COMPARE(sess->Aggiornamenti_In_Coda(), 0);
+        QTRY_COMPARE(sess->Storico().Aggiornamenti_In_Coda(), 0);
         QCOMPARE(s.mercato.Data_Ora_Quotazione, QDateTime(Ultimo.date(), QTime(17, 30, 2), Qt::UTC));
-        QCOMPARE(sess->Fusioni_Eseguite(), 0);
+        QCOMPARE(sess->Storico().Fusioni_Eseguite(), 0);
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(fusione::Serie(s.mercato, k).barra(1).data, Ultimo.date().addDays(-1));
         QCOMPARE(file(), prima);
@@ -1392,31 +1454,36 @@ private slots:
         QTest::addColumn<QTime>("fineSessione");
         QTest::addColumn<bool>("giornaliera");    // the stream merges a daily bar
         QTest::addColumn<QDateTime>("orologio");  // the machine's, when set
+        QTest::addColumn<bool>("senzaData");      // the 15-minute and hourly fields without their date
         const auto t = [](int g, int m, int a, int h, int min) { return QDateTime(QDate(a, m, g), QTime(h, min)); };
         const QTime notte(23, 30), sera(21, 55);
         QTest::newRow("mezzanotte") << true << QList{t(4, 12, 2025, 23, 26), t(5, 12, 2025, 1, 40)} << 0 << notte << true
-                                    << QDateTime();
+                                    << QDateTime() << false;
         QTest::newRow("capodanno") << true << QList{t(31, 12, 2026, 23, 26), t(1, 1, 2027, 0, 40)} << 0 << notte << true
-                                   << QDateTime();
+                                   << QDateTime() << false;
         // 02:00 is 03:00; 03:00 is 02:00 again.
         QTest::newRow("ora legale") << true << QList{t(29, 3, 2026, 1, 41), t(29, 3, 2026, 3, 20)} << 0 << notte << false
-                                    << QDateTime();
+                                    << QDateTime() << false;
         QTest::newRow("ora solare") << true << QList{t(25, 10, 2026, 2, 26), t(25, 10, 2026, 3, 20)} << 0 << notte
-                                    << false << QDateTime();
+                                    << false << QDateTime() << false;
         // Friday's last bars come with Monday's first quote.
         const QList<QDateTime> lunedi{t(11, 12, 2026, 21, 26), t(11, 12, 2026, 22, 0), t(14, 12, 2026, 8, 0),
                                       t(14, 12, 2026, 8, 40)};
-        QTest::newRow("apertura del lunedi") << false << lunedi << 30 << sera << true << QDateTime();
-        QTest::newRow("dopo un giorno festivo")
-            << false << QList{t(7, 12, 2026, 21, 26), t(7, 12, 2026, 22, 0), t(9, 12, 2026, 8, 0), t(9, 12, 2026, 8, 40)}
-            << 30 << sera << true << QDateTime();
-        QTest::newRow("quotazioni in ritardo") << false << lunedi << -1 << sera << false << QDateTime();
+        QTest::newRow("apertura del lunedi") << false << lunedi << 30 << sera << true << QDateTime() << false;
+        const QList<QDateTime> festivo{t(7, 12, 2026, 21, 26), t(7, 12, 2026, 22, 0), t(9, 12, 2026, 8, 0),
+                                       t(9, 12, 2026, 8, 40)};
+        QTest::newRow("dopo un giorno festivo") << false << festivo << 30 << sera << true << QDateTime() << false;
+        // Friday's, and the eve's, last 15-minute and hourly bars as "21:45" and "21:00".
+        QTest::newRow("apertura del lunedi senza data") << false << lunedi << 30 << sera << true << QDateTime() << true;
+        QTest::newRow("dopo un giorno festivo senza data")
+            << false << festivo << 30 << sera << true << QDateTime() << true;
+        QTest::newRow("quotazioni in ritardo") << false << lunedi << -1 << sera << false << QDateTime() << false;
         // A server on another zone's clock: its 02:30 does not exist in Rome that night.
         QTest::newRow("ora legale di un altro fuso") << false << QList{t(29, 3, 2026, 1, 26), t(29, 3, 2026, 2, 40)} << 30
-                                                     << sera << false << QDateTime();
+                                                     << sera << false << QDateTime() << false;
         // A dead battery: the server's years tell the century.
         QTest::newRow("orologio nel 2005") << false << lunedi << 30 << sera << true
-                                           << QDateTime(QDate(2005, 6, 15), QTime(10, 0));
+                                           << QDateTime(QDate(2005, 6, 15), QTime(10, 0)) << false;
     }
     void ogni_barra_nel_suo_giorno()
     {
@@ -1426,6 +1493,7 @@ private slots:
         QFETCH(QTime, fineSessione);
         QFETCH(bool, giornaliera);
         QFETCH(QDateTime, orologio);
+        QFETCH(bool, senzaData);
         const std::optional<QByteArray> zonaPrima =
             qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
         qputenv("TZ", "Europe/Rome");
@@ -1446,7 +1514,7 @@ private slots:
         StatoMercato attesa = s.mercato;
         Registro r;
         auto sess = Collegata(s, r);
-        sess->Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
+        sess->Storico().Attesa_Tick_Fusione_ms = 10 * 60 * 1000;
         sess->Intervallo_Watchdog_ms = 10 * 60 * 1000;
         QStringList aggiornate;
         r.dopoFusione = [&](const fusione::EsitoFusioneRT &e) { aggiornate << Timeframe_Aggiornati(e); };
@@ -1456,16 +1524,16 @@ private slots:
         } else {
             const QByteArray byte = FlussoServer(aperture, ritardo);
             flusso = protocollo::Decodificatore().Aggiungi(byte);
-            server->Invia_Grezzo(byte);
+            server->Invia_Grezzo(senzaData ? SenzaData(flusso) : byte);
         }
         QVERIFY(!flusso.empty());
         QStringList dovuti;
         FusioneAttesa(attesa, flusso, s.mercato.Fine_Sessione, dovuti);
-        QVERIFY(QTest::qWaitFor([&] { return sess->Fusioni_Eseguite() == int(dovuti.size()); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return sess->Storico().Fusioni_Eseguite() == int(dovuti.size()); }, 60000));
         QCOMPARE(aggiornate, dovuti);
         QCOMPARE(!dovuti.filter(QStringLiteral("4")).isEmpty(), giornaliera);
         QCOMPARE(s.mercato.Storico_15M.barra(1).data, aperture.last().date());
-        sess->Scrittore().Attendi();
+        sess->Storico().Scrittore().Attendi();
         QCOMPARE(Diversi_Da(s.mercato, attesa), QString());
     }
 
@@ -1480,7 +1548,7 @@ private slots:
             QStringLiteral("COMM33\u00D805/12/2025 17:30\u00D81\u00D81\u00D8a\u00D81\u00D81\u00D8b\u00D81\u00D81\u00D8"
                            "c\u00D81\u00D81\u00D8COMM20\u00D8x\u00D8")));
         QTRY_COMPARE(r.mostrati.size(), 1);
-        QCOMPARE(sess->Aggiornamenti_In_Coda(), 0);
+        QCOMPARE(sess->Storico().Aggiornamenti_In_Coda(), 0);
     }
 };
 

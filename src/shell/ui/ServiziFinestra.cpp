@@ -120,7 +120,7 @@ bool ServiziFinestra::Carica_Storico_Da_Server()
         m_errore = QStringLiteral("Nessuna connessione al server.");
         return false;
     }
-    return m_finestra.Sessione()->Carica_Storico_Da_Server();
+    return m_finestra.Sessione()->Storico().Carica_Storico_Da_Server();
 }
 
 bool ServiziFinestra::Inizializza_Tab_Sottostanti()
@@ -175,7 +175,7 @@ bool ServiziFinestra::Carica_Storico_Offline()
 bool ServiziFinestra::Aggiorna_Ultime_Barre_Storico()
 {
     if (m_finestra.Sessione())
-        m_finestra.Sessione()->Aggiorna_Ultime_Barre_Storico();
+        m_finestra.Sessione()->Storico().Aggiorna_Ultime_Barre_Storico();
     return true;
 }
 
@@ -407,7 +407,7 @@ void ServiziFinestra::Invia(const QString &messaggio)
 bool ServiziFinestra::Attendi_Download(int millisecondi)
 {
     SessioneQuotazioni *sessione = m_finestra.Sessione();
-    return sessione && sessione->Attendi_Download(millisecondi);
+    return sessione && sessione->Storico().Attendi_Download(millisecondi);
 }
 
 bool ServiziFinestra::Frm_Avvio_Visibile() const { return !m_finestra.Form().Frm_Avvio->isHidden(); }

@@ -511,8 +511,8 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(!a.op->Quotazioni()->Text_Last->text().isEmpty(), 10000);
         QTRY_VERIFY(o->quotazione->Lampeggiata(QColor(0, 255, 0)));
-        const int fuse = a.op->Sessione()->Fusioni_Eseguite();
-        QTRY_VERIFY_WITH_TIMEOUT(a.op->Sessione()->Fusioni_Eseguite() > fuse, 15000);
+        const int fuse = a.op->Sessione()->Storico().Fusioni_Eseguite();
+        QTRY_VERIFY_WITH_TIMEOUT(a.op->Sessione()->Storico().Fusioni_Eseguite() > fuse, 15000);
         QVERIFY(o->barra->visti.contains(schermo::ColoreWin(a.form->S().cicli.Colori[21])));
         QCOMPARE(a.op->Area()->Frm_Graf[libero]->Colore_Led(), a.form->S().cicli.Colori[20]);
         QVERIFY(a.dialoghi->fallimenti.isEmpty());
@@ -528,8 +528,8 @@ private slots:
         const auto ripristina = qScopeGuard([] { sincronie::Imposta_Ritardo(0); });
         const std::uint64_t totali = sincronie::Totali();
         const std::uint64_t finestra = sincronie::Sul_Thread_Principale();
-        const int fuse = o->a->op->Sessione()->Fusioni_Eseguite();
-        QTRY_VERIFY_WITH_TIMEOUT(o->a->op->Sessione()->Fusioni_Eseguite() >= fuse + 2, 15000);
+        const int fuse = o->a->op->Sessione()->Storico().Fusioni_Eseguite();
+        QTRY_VERIFY_WITH_TIMEOUT(o->a->op->Sessione()->Storico().Fusioni_Eseguite() >= fuse + 2, 15000);
         QCOMPARE(sincronie::Sul_Thread_Principale(), finestra);
         QVERIFY(sincronie::Totali() > totali);
         QVERIFY(o->a->dialoghi->fallimenti.isEmpty());
@@ -561,8 +561,8 @@ private slots:
         Stato &st = o->a->form->S();
         sincronie::Imposta_Ritardo(150);
         const auto ripristina = qScopeGuard([] { sincronie::Imposta_Ritardo(0); });
-        const int fuse = o->a->op->Sessione()->Fusioni_Eseguite();
-        QTRY_VERIFY_WITH_TIMEOUT(o->a->op->Sessione()->Fusioni_Eseguite() > fuse, 15000);
+        const int fuse = o->a->op->Sessione()->Storico().Fusioni_Eseguite();
+        QTRY_VERIFY_WITH_TIMEOUT(o->a->op->Sessione()->Storico().Fusioni_Eseguite() > fuse, 15000);
         for (int d = 0; d <= costanti::Max_Grado; ++d) {
             const QString tabella = QStringLiteral("TAB%1").arg(d);
             QCOMPARE(ValoreArchivio(archivio::FileArchivio::Sistema3, tabella, QStringLiteral("C12"), 2),
@@ -593,7 +593,7 @@ private slots:
         QVERIFY(!s.shell.Blocco_Grafici && !a.op->Sottostante().Cambio_In_Corso());
         QVERIFY(!QFile::exists(storico::PercorsoFileStorico(5, QStringLiteral("1D"))));
         o->messaggi.clear();
-        const int fusioni = a.op->Sessione()->Fusioni_Eseguite();
+        const int fusioni = a.op->Sessione()->Storico().Fusioni_Eseguite();
         a.form->Scrittore().Attendi();
         const QList<QByteArray> vecchi = Leggi_Storici(2);
         QSignalSpy fineCambio(&a.op->Sottostante(), &ControlloreSottostante::Cambio_Concluso);
@@ -630,7 +630,7 @@ private slots:
         QVERIFY(!a.op->Sottostante().Cambio_In_Corso());
         QCOMPARE(fineCambio.size(), 1);
         QTRY_VERIFY(o->messaggi.contains(QStringLiteral("COMM30|5")));
-        QCOMPARE(a.op->Sessione()->Fusioni_Eseguite(), fusioni);
+        QCOMPARE(a.op->Sessione()->Storico().Fusioni_Eseguite(), fusioni);
         for (int slot = 0; slot < 4; ++slot) {
             if (s.cicli.Conf_Grafici[size_t(slot)].in_uso != 1)
                 continue;
@@ -641,7 +641,7 @@ private slots:
         for (const QByteArray &f : Leggi_Storici(5))
             QVERIFY(!f.isEmpty());
         // Live bars go on for the new underlying only; the old one's files stay as they were.
-        QTRY_VERIFY_WITH_TIMEOUT(a.op->Sessione()->Fusioni_Eseguite() > fusioni, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.op->Sessione()->Storico().Fusioni_Eseguite() > fusioni, 15000);
         a.form->Scrittore().Attendi();
         QVERIFY(Leggi_Storici(2) == vecchi);
         QVERIFY(Leggi_Storici(5) != Leggi_Storici(2));

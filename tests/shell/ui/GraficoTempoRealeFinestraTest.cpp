@@ -162,14 +162,14 @@ private slots:
         s.cicli.Conf_Grafici[3].in_uso = 1;
         s.cicli.Conf_Grafici[3].grado = 10;
         SessioneQuotazioni *sessione = prova.sessione;
-        sessione->Intervallo_Schermo_ms = 1000;  // the whole burst surely within one frame
+        sessione->Messaggi().Intervallo_Schermo_ms = 1000;  // the whole burst surely within one frame
         sessione->Intervallo_Watchdog_ms = 10 * 60 * 1000;
         QTcpServer pari;
         QVERIFY(pari.listen(QHostAddress::LocalHost));
         sessione->socket().Connect(QStringLiteral("127.0.0.1"), pari.serverPort());
         QTRY_VERIFY(pari.hasPendingConnections());
         QTcpSocket *verso = pari.nextPendingConnection();
-        QSignalSpy mostrate(sessione, &SessioneQuotazioni::Quotazione_Mostrata);
+        QSignalSpy mostrate(&sessione->Messaggi(), &SessioneMessaggi::Quotazione_Mostrata);
         GraficoWidget &g3 = *prova.op->Area()->Frm_Graf[3]->Graf_Battleplan;
         const int ridisegni = g3.ridisegni();
         QString raffica;
@@ -178,7 +178,7 @@ private slots:
                            .arg(i, 2, 10, QLatin1Char('0'))
                            .arg(i < 49 ? QStringLiteral("7,5") : prezzo);
         verso->write(codec1252::Codifica(raffica));
-        QTRY_COMPARE(sessione->Tick_Mostrati(), quint64(50));
+        QTRY_COMPARE(sessione->Messaggi().Tick_Mostrati(), quint64(50));
         QCOMPARE(mostrate.count(), 1);
         QCOMPARE(prova.op->Quotazioni()->Text_Last->text(), casella);
         const SerieGrafico *segmento = Segmento_Rosso(g3);

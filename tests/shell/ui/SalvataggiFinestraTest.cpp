@@ -93,7 +93,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!a.S().shell.Blocco_Grafici || !a.fallimenti.isEmpty(), 20000);
         QVERIFY(a.fallimenti.isEmpty());
         SessioneQuotazioni *sessione = a.op->Sessione();
-        QTRY_VERIFY_WITH_TIMEOUT(sessione->Fusioni_Eseguite() > 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(sessione->Storico().Fusioni_Eseguite() > 0, 15000);
         ScrittoreStorico &storici = a.form->Scrittore();
         ScrittoreArchivio &archivio = a.form->Scrittore_Archivio();
         storici.Attendi();
@@ -112,8 +112,8 @@ private slots:
         // After a day without a session every start is 10 bars back and stays put as bars come.
         avvisi.durante = [&] {
             // Open: merges go on, and both kinds of save fail while it is.
-            const int fuse = sessione->Fusioni_Eseguite();
-            QTRY_VERIFY_WITH_TIMEOUT(sessione->Fusioni_Eseguite() >= fuse + 2, 15000);
+            const int fuse = sessione->Storico().Fusioni_Eseguite();
+            QTRY_VERIFY_WITH_TIMEOUT(sessione->Storico().Fusioni_Eseguite() >= fuse + 2, 15000);
             QTRY_VERIFY(storici.Da_Scrivere().size() == 4 && archivio.Da_Scrivere().contains(QStringLiteral("Sistema3.dat")));
             ::chmod(sistema.constData(), 0700);
             QTRY_VERIFY_WITH_TIMEOUT(!ripresiStorici.isEmpty() && !ripresoArchivio.isEmpty(), 20000);
@@ -121,8 +121,8 @@ private slots:
         QVERIFY(::chmod(sistema.constData(), 0555) == 0);
         QVERIFY(::access(sistema.constData(), W_OK) != 0);
         QTRY_VERIFY_WITH_TIMEOUT(testi.size() == 1 && !QApplication::activeModalWidget(), 60000);
-        const int fuse = sessione->Fusioni_Eseguite();
-        QTRY_VERIFY_WITH_TIMEOUT(sessione->Fusioni_Eseguite() >= fuse + 2, 15000);
+        const int fuse = sessione->Storico().Fusioni_Eseguite();
+        QTRY_VERIFY_WITH_TIMEOUT(sessione->Storico().Fusioni_Eseguite() >= fuse + 2, 15000);
         QCOMPARE(testi.size(), 1);
         QCOMPARE(avvisi.aperti, 1);
         const QString cartellaSistema = QDir::toNativeSeparators(a.cartella->sistema());

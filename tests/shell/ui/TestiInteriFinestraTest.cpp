@@ -369,7 +369,7 @@ private slots:
         const QString prezzo = QString::number(m_prezzo, 'f', 4).replace(QLatin1Char('.'), QLatin1Char(','));
         emit sessione->socket().DataArrival(codec1252::Codifica(
             QStringLiteral("COMM31\u00D828/12/2026 22:07:58\u00D8%1\u00D8-10,25\u00D81234567\u00D8").arg(prezzo)));
-        QTRY_VERIFY(sessione->Tick_Ricevuti() == 1 && sessione->Tick_Mostrati() == 1);
+        QTRY_VERIFY(sessione->Messaggi().Tick_Ricevuti() == 1 && sessione->Messaggi().Tick_Mostrati() == 1);
         sessione->Ferma_Watchdog();
         QVERIFY(q->Text_Var->text().startsWith(QLatin1Char('-')));
         fuori << TestiNonInteri(form->Frm_Dati_Sot);

@@ -715,14 +715,14 @@ private:
         FormS1 &form = *prova->form;
         QObject::connect(&attesa, &QTimer::timeout, [this, &form] {
             SessioneQuotazioni &s = *prova->sessione;
-            if (form.S().shell.Blocco_Grafici || s.Fusioni_Eseguite() < 1 || !s.Watchdog_Attivo())
+            if (form.S().shell.Blocco_Grafici || s.Storico().Fusioni_Eseguite() < 1 || !s.Watchdog_Attivo())
                 return;
             if (fusioni < 0) {
                 sincronie::Imposta_Ritardo(qEnvironmentVariableIntValue("USCITA_RITARDO"));
-                fusioni = s.Fusioni_Eseguite();
+                fusioni = s.Storico().Fusioni_Eseguite();
                 return;
             }
-            if (s.Fusioni_Eseguite() <= fusioni)
+            if (s.Storico().Fusioni_Eseguite() <= fusioni)
                 return;
             attesa.stop();
             Riga("ARMATO");
