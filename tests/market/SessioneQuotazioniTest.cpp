@@ -373,9 +373,11 @@ private slots:
             QVERIFY(altro.setFileTime(QDateTime(QDate(2026, 12, 11), QTime(22, 0), Qt::UTC),
                                       QFileDevice::FileModificationTime));
             altro.close();
-            dataora::Imposta_Orologio(orologio);
         }
         AvviaServer(ServerQuotazioni::Consegna(modo), propria ? propria->percorso() : cartella.percorso());
+        // The client's: the server keeps the one it started with.
+        if (orologio.isValid())
+            dataora::Imposta_Orologio(orologio);
         QStringList ricevuti;
         connect(server.get(), &ServerQuotazioni::Ricevuto, this,
                 [&](const QString &c, const QStringList &campi) { ricevuti << c + '|' + campi.join('|'); });
@@ -1347,7 +1349,7 @@ private slots:
         cfg.Percorso_Database = notte + QStringLiteral("/{db}.db");
         cfg.Intervallo_Tick_ms = 40;
         cfg.Velocita = 1500;
-        cfg.Barre_Concluse = true;
+        cfg.Sempre_Aperto = true;
         server = std::make_unique<ServerQuotazioni>(cfg);
         if (!server->Avvia())
             return false;
