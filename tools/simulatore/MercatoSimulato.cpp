@@ -20,7 +20,7 @@ QDateTime Istante(const QDate &data, int minuti)
     return QDateTime(data.addDays(minuti / 1440), QTime(minuti % 1440 / 60, minuti % 60));
 }
 
-qint64 ChiaveBarra(const BarraSimulata &b) { return b.data.toJulianDay() * 1440 + b.minuti; }
+qint64 ChiaveBarra(const BarraStorico &b) { return b.data.toJulianDay() * 1440 + b.minuti; }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ MercatoSimulato::MercatoSimulato(const Sessione &sessione, const QString &format
 {
 }
 
-BarraSimulata MercatoSimulato::Barra(const scarico::Riga &r) const
+BarraStorico MercatoSimulato::Barra(const scarico::Riga &r) const
 {
     return {scarico::DataRiga(r.Data, m_anno).value_or(QDate()), scarico::OraRiga(r.Ora).value_or(0),
             scarico::NumeroRiga(r.Chiusura).value_or(0.0), scarico::NumeroRiga(r.Volume).value_or(0.0)};
@@ -114,7 +114,7 @@ void MercatoSimulato::Carica()
     const qint64 da15 = inizio + passati / 15 * 15;
     const qint64 da1H = inizio + passati / 60 * 60;
     for (const scarico::Riga &r : r5) {
-        const BarraSimulata b = Barra(r);
+        const BarraStorico b = Barra(r);
         if (!b.data.isValid() || b.data < m_giorno)
             break;
         if (!Aperto(Istante(b.data, b.minuti)))
@@ -229,7 +229,7 @@ void MercatoSimulato::Registra(const std::vector<Aggiornamento> &aggiornamenti) 
             db.transaction();
             for (const Aggiornamento &a : aggiornamenti) {
                 for (size_t k = 0; k < 4; ++k) {
-                    const BarraSimulata &b = a.barre[k];
+                    const BarraStorico &b = a.barre[k];
                     const QString t = QLatin1String(scarico::Tabelle[k + 1]);
                     if (!a.nuove[k] || !b.data.isValid()
                         || !q.exec(QStringLiteral("SELECT rowid, DATA, ORA FROM %1 ORDER BY rowid LIMIT 1").arg(t))

@@ -10,19 +10,13 @@
 // show them.
 
 #include "market/ScaricoStorico.h"
+#include "market/SerieStorico.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <array>
 #include <vector>
-
-struct BarraSimulata {
-    QDate data;
-    int minuti = 0;
-    double chiusura = 0.0;
-    double volume = 0.0;
-};
 
 class MercatoSimulato {
 public:
@@ -34,7 +28,7 @@ public:
     // One bar update: the newest ended bar of each timeframe (5M, 15M, 1H, 1D), and those among
     // them that ended with it.
     struct Aggiornamento {
-        std::array<BarraSimulata, 4> barre;
+        std::array<BarraStorico, 4> barre;
         std::array<bool, 4> nuove{};
     };
 
@@ -71,7 +65,7 @@ public:
     int Decimali() const;
 
 private:
-    BarraSimulata Barra(const scarico::Riga &r) const;
+    BarraStorico Barra(const scarico::Riga &r) const;
     qint64 Chiave(const QDateTime &t) const;
     bool Giorno_Di_Borsa(const QDate &d) const;
     void Chiudi_Barra(std::vector<Aggiornamento> &fatti);
@@ -88,5 +82,5 @@ private:
     bool m_aperta = false;         // a 5-minute bar has ticks
     qint64 m_fine = 0;             // its end (Julian day x 1440 + minutes)
     double m_volume5 = 0.0, m_volume15 = 0.0, m_volume1H = 0.0, m_volumeGiorno = 0.0;
-    std::array<BarraSimulata, 4> m_ultime;
+    std::array<BarraStorico, 4> m_ultime;
 };

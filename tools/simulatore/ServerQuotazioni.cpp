@@ -418,7 +418,7 @@ void ServerQuotazioni::Tick_Mercato(size_t u, const QDateTime &t)
     for (const MercatoSimulato::Aggiornamento &a : aggiornamenti) {
         QStringList campi;
         for (size_t k = 0; k < 4; ++k) {
-            const BarraSimulata &b = a.barre[k];
+            const BarraStorico &b = a.barre[k];
             campi << DataLunga(b.data) + QLatin1Char(' ') + Ora(b.minuti)
                   << Prezzo(b.chiusura, mk.Formato(), true) << Volume(b.volume);
         }
