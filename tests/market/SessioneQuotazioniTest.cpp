@@ -1334,8 +1334,8 @@ private slots:
         QCOMPARE(file(), prima);
     }
 
-    // A server whose clock starts at `inizio`, a minute a tick, that sends its bars as
-    // each ends; users "mario" and "spia".
+    // A server whose clock starts at `inizio`, a minute a tick, its market open around the
+    // clock every day, that sends its bars as each ends; users "mario" and "spia".
     bool AvviaServerNotturno(const QDateTime &inizio)
     {
         const QString notte = cartella.percorso() + QStringLiteral("/notte");
