@@ -177,7 +177,8 @@ class ServerQuotazioniTest : public QObject {
 
     // A change of market as the client makes it, on `c`: the download, the server's last bars
     // merged, `barre` bar updates each merged with the quote after it, real time stopped. `m` ends
-    // as the client's series, having first read as before when `comeVisto`; `quotazioni` gains the quotes.
+    // as the client's series, its download having first read as it was seen when `comeVisto`;
+    // `quotazioni` gains the quotes.
     void Visita(ServerQuotazioni &server, Client &c, const CartellaTemporanea &cartella, int sottostante, int barre,
                 StatoMercato &m, std::vector<protocollo::Messaggio> &quotazioni, bool comeVisto)
     {
@@ -201,9 +202,13 @@ class ServerQuotazioniTest : public QObject {
                     m.Tab_Server[k][b][f] = ultime.Campo(int(8 * (k - 1) + 4 * (b - 1) + f));
         m.Aggiorna_Storico = true;
         fusione::Aggiorna_Ultime_Barre_Storico(m);
-        for (int k = 1; comeVisto && k <= 4; ++k)
-            QVERIFY2(fusione::Serie(m, k).barre() == fusione::Serie(prima, k).barre(),
-                     scarico::Tabelle[k]);
+        // What was seen, unchanged behind the bars made since.
+        for (int k = 1; comeVisto && k <= 4; ++k) {
+            const auto &ora = fusione::Serie(m, k).barre();
+            const auto &allora = fusione::Serie(prima, k).barre();
+            const auto nuove = std::find(ora.begin(), ora.end(), allora.front()) - ora.begin();
+            QVERIFY2(nuove < 300 && std::equal(ora.begin() + nuove, ora.end(), allora.begin()), scarico::Tabelle[k]);
+        }
         c.Invia(QStringLiteral("COMM30"), {u});
         QTRY_VERIFY(arrivati("COMM33") >= barre);
         c.Invia(QStringLiteral("COMM32"));
@@ -432,22 +437,29 @@ private slots:
         }
         std::map<int, StatoMercato> visto;  // each market as the client last merged it
         std::map<int, std::vector<protocollo::Messaggio>> flusso;
-        for (const QList<int> &giro : {QList<int>{2, 7, 4, 2}, QList<int>{2, 7}}) {
-            // The second round starts the server again: the Dax, ahead of the others, reads as it was seen.
+        QDateTime ultima;  // the newest bar before the restart
+        for (const QList<int> &giro : {QList<int>{2, 7, 4, 2}, QList<int>{7, 2}}) {
+            // The second round starts the server again: the clock goes on from the newest market,
+            // the Dax; the Euro FX, behind it, catches up; each download reads as it was seen.
             const bool riavvio = !visto.empty();
+            for (const auto &[u, m] : visto)
+                ultima = std::max(ultima, QDateTime(m.Storico_5M.barra(1).data, QTime(0, 0), Qt::UTC)
+                                              .addSecs(60 * m.Storico_5M.barra(1).minuti));
+            const size_t prima = flusso[7].size();
             ServerQuotazioni::Configurazione cfg = Config(propria.percorso());
             cfg.Velocita = passo * 1000.0 / cfg.Intervallo_Tick_ms;
             ServerQuotazioni server(cfg);
             QVERIFY(server.Avvia());
             Client c(server.Porta());
             c.Invia(QStringLiteral("COMM11"), {QStringLiteral("anna"), QStringLiteral("pw"), QStringLiteral("2.52")});
-            for (qsizetype i = 0; i < giro.size(); ++i) {
-                const int u = giro[i];
-                Visita(server, c, propria, u, 4, visto[u], flusso[u], riavvio && i == 0);
+            for (int u : giro) {
+                Visita(server, c, propria, u, 4, visto[u], flusso[u], riavvio);
                 QVERIFY(!QTest::currentTestFailed());
             }
             for (int u : mercati)
                 QCOMPARE(Diverso(propria, u, visto[u]), QString());
+            if (riavvio)
+                QVERIFY(*fusione::DataOraServer(flusso[7][prima].Campo(1)) > ultima);
         }
         const QDateTime t0 = *fusione::DataOraServer(flusso[2].front().Campo(1));
         QVERIFY2(t0 > primo && t0 <= primo.addSecs(5 * 60), qPrintable(flusso[2].front().Campo(1)));
