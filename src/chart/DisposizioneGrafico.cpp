@@ -399,12 +399,15 @@ std::vector<Etichetta> DisponiTesti(const ModelloGrafico &m, const Disposizione 
     r.reserve(m.testi().size());
     std::vector<QRectF> distinti;
     for (const TestoGrafico &t : m.testi()) {
-        Etichetta e = DisponiTesto(d, t, FontDaTesto(t.font));
+        const QFont font = FontDaTesto(t.font);
+        Etichetta e = DisponiTesto(d, t, font);
         if (t.modo == 2 && !e.righe.empty()) {
             QPointF spinta(std::max(0.0, d.piano.left() - e.rettangolo.left()), 0.0);
+            // Beside another on its line, a blank apart at least: two texts that touch read as one.
+            const double blank = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
             // Each step clears one rectangle; as many steps as rectangles clear them all.
             for (size_t passo = 0; passo <= distinti.size(); ++passo) {
-                const QRectF qui = e.rettangolo.translated(spinta);
+                const QRectF qui = e.rettangolo.translated(spinta).adjusted(-blank, 0, blank, 0);
                 const auto urtato = std::find_if(distinti.begin(), distinti.end(),
                                                  [&](const QRectF &altro) { return altro.intersects(qui); });
                 if (urtato == distinti.end())

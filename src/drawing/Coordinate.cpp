@@ -74,4 +74,10 @@ double Larghezza_Txt_Cord_Mob(const StatoProgramma &programma)
     return programma.Formato_Locale == QLatin1String("UE") ? 2000 : 2300;
 }
 
+PostoLettura Posto_Text_Coord_Graf(double larghezza, bool ridotto, double larghezzaPannello)
+{
+    // The buttons' top; the strip ends at 400, below the 300 of a button.
+    return {larghezzaPannello - larghezza - (ridotto ? 350 : 420), 100, larghezza, 285};
+}
+
 }  // namespace disegno

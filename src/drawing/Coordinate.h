@@ -35,4 +35,16 @@ Lettura Leggi_Coordinate(const StatoProgramma &programma, const StatoMercato &me
 double Larghezza_Text_Coord_Graf(const StatoProgramma &programma);
 double Larghezza_Txt_Cord_Mob(const StatoProgramma &programma);
 
+// Where the fixed box `larghezza` wide stands, in twips from the top left corner of the panel
+// of the chart it reads (`larghezzaPannello` wide): near its top right corner, in the strip of
+// the panel's buttons and short of its lamp, where the layouts keep the chart's title clear of
+// it: lower, it would cover the chart's texts.
+struct PostoLettura {
+    double Left = 0;
+    double Top = 0;
+    double Width = 0;
+    double Height = 0;
+};
+PostoLettura Posto_Text_Coord_Graf(double larghezza, bool ridotto, double larghezzaPannello);
+
 }  // namespace disegno

@@ -1,5 +1,6 @@
 #include "shell/LayoutGrafici.h"
 
+#include "drawing/Coordinate.h"
 #include "platform/VbRuntime.h"
 
 #include <algorithm>
@@ -99,13 +100,23 @@ LayoutRidotto Layout_Ridotto(double frameH, double frameW, const std::array<Slot
         p.Pic_Graf = {0, 0, double(W), double(H)};
         p.Graf_Battleplan = {-30, -30, p.Pic_Graf.Width + 500, p.Pic_Graf.Height + 280};
         p.Vista = Vista_Grafico(p.Pic_Graf, p.Graf_Battleplan, p.Pulsanti, p.Led_Agg_Storico_RT, p.Hsc_Graf,
-                                p.Hsc_Graf_Y);
+                                p.Hsc_Graf_Y, Posto_Lettura(misure, true, W));
     }
     return l;
 }
 
+Rettangolo Posto_Lettura(const MisureRiquadro &misure, bool ridotto, double larghezzaPannello)
+{
+    if (!(misure.Larghezza_Text_Coord_Graf > 0))
+        return {};
+    const disegno::PostoLettura p =
+        disegno::Posto_Text_Coord_Graf(misure.Larghezza_Text_Coord_Graf, ridotto, larghezzaPannello);
+    return {p.Left, p.Top, p.Width, p.Height};
+}
+
 VistaGrafico Vista_Grafico(const Rettangolo &pic, const Rettangolo &graf, const std::array<Rettangolo, 5> &pulsanti,
-                           const Rettangolo &led, const Rettangolo &hsc, const Rettangolo &hscY)
+                           const Rettangolo &led, const Rettangolo &hsc, const Rettangolo &hscY,
+                           const Rettangolo &lettura)
 {
     // The chart and what the picture box shows of it, in the panel's coordinates.
     const double left = pic.Left + graf.Left, top = pic.Top + graf.Top;
@@ -114,16 +125,20 @@ VistaGrafico Vista_Grafico(const Rettangolo &pic, const Rettangolo &graf, const 
     const double rightVista = std::min(right, pic.Left + pic.Width);
     const double bottomVista = std::min(bottom, pic.Top + pic.Height);
 
-    double fondoStriscia = led.Top + led.Height, fineTasti = 0;
+    double fondoStriscia = led.Top + led.Height, fineTasti = 0, fineTitolo = led.Left;
     for (const Rettangolo &b : pulsanti) {
         fondoStriscia = std::max(fondoStriscia, b.Top + b.Height);
         fineTasti = std::max(fineTasti, b.Left + b.Width);
+    }
+    if (lettura.Width > 0) {
+        fondoStriscia = std::max(fondoStriscia, lettura.Top + lettura.Height);
+        fineTitolo = std::min(fineTitolo, lettura.Left);
     }
     VistaGrafico v;
     v.Coperta = {NonNegativo(leftVista - left), NonNegativo(std::max(topVista, fondoStriscia) - top),
                  NonNegativo(right - std::min(rightVista, hscY.Left)), NonNegativo(bottom - std::min(bottomVista, hsc.Top))};
     v.Testata = {NonNegativo(std::max(leftVista, fineTasti) - left), NonNegativo(topVista - top),
-                 NonNegativo(right - std::min(rightVista, led.Left)), 0};
+                 NonNegativo(right - std::min(rightVista, fineTitolo)), 0};
     return v;
 }
 

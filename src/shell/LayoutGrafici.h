@@ -62,13 +62,14 @@ struct MisureRiquadro {
     double Altezza_Hsc = 255;                                    // Hsc_Graf
     double Larghezza_Hsc_Y = 255;                                // Hsc_Graf_Y
     double Lato_Pulsante = 300;                                  // the five panel buttons
+    double Larghezza_Text_Coord_Graf = 0;                        // the fixed readout; 0: none
 };
 
 // What of a panel's chart stays in sight, as insets from the chart's edges. The
 // picture box clips the chart, the buttons and the lamp cover a strip along its
 // top, the scroll bars its bottom and its right: Coperta is all of that. The
-// title may use the top strip between the last button and the lamp: Testata's
-// Left, Top and Right (the strip ends where Coperta's top begins).
+// title may use the top strip between the last button and the readout or the
+// lamp: Testata's Left, Top and Right (the strip ends where Coperta's top begins).
 struct VistaGrafico {
     Margini Coperta;
     Margini Testata;
@@ -76,8 +77,12 @@ struct VistaGrafico {
 };
 // pic relative to the panel, graf relative to pic, the rest relative to the panel;
 // the buttons at the left of the top strip, the lamp at its right.
+// `lettura`: the fixed readout in the strip (disegno::Posto_Text_Coord_Graf), none when empty.
 VistaGrafico Vista_Grafico(const Rettangolo &pic, const Rettangolo &graf, const std::array<Rettangolo, 5> &pulsanti,
-                           const Rettangolo &led, const Rettangolo &hsc, const Rettangolo &hscY);
+                           const Rettangolo &led, const Rettangolo &hsc, const Rettangolo &hscY,
+                           const Rettangolo &lettura = {});
+// Where the layouts put the fixed readout in a panel `larghezzaPannello` wide; empty without one.
+Rettangolo Posto_Lettura(const MisureRiquadro &misure, bool ridotto, double larghezzaPannello);
 
 struct LayoutPannello {
     Rettangolo Frm_Graf;

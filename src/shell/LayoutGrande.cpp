@@ -67,7 +67,7 @@ LayoutGrande Layout_Grande(int grafico, double frameH, double frameW, const Rett
     const Rettangolo &pic = l.Pic_Graf[size_t(grafico)];
     l.Graf_Battleplan = {-30, -30, pic.Width + 500, pic.Height + 280};
     l.Vista = Vista_Grafico(pic, l.Graf_Battleplan, l.Pulsanti, l.Led_Agg_Storico_RT, l.Hsc_Graf,
-                            l.Hsc_Graf_Y[size_t(grafico)]);
+                            l.Hsc_Graf_Y[size_t(grafico)], Posto_Lettura(misure, false, p.Width));
     return l;
 }
 

@@ -7,6 +7,7 @@
 #include "chart/RiduzioneColonne.h"
 #include "chart/TracciaSerie.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
@@ -227,6 +228,41 @@ private slots:
 
     // A line written straight into the image and the same line painted by the
     // painter light the same columns of the plot.
+    // Two captions on one line: a blank apart at least, or the second drops below the first
+    // rather than reading as one with it (the cycle's start and end on a narrow chart).
+    void testiDistintiSullaRiga_data()
+    {
+        QTest::addColumn<double>("blank");  // blanks between them, as their anchors put them
+        QTest::addColumn<bool>("sotto");
+        QTest::newRow("sovrapposti") << -3.0 << true;
+        QTest::newRow("si toccano") << 0.0 << true;
+        QTest::newRow("quasi un blank") << 0.95 << true;
+        QTest::newRow("un blank") << 1.05 << false;
+        QTest::newRow("lontani") << 10.0 << false;
+    }
+    void testiDistintiSullaRiga()
+    {
+        QFETCH(double, blank);
+        QFETCH(bool, sotto);
+        ModelloGrafico m;
+        prepara(m, 100, 200);
+        const QString font = QStringLiteral("Font=Arial|8|bold|");
+        const QFontMetricsF fm(render_grafico::FontDaTesto(font));
+        const QString inizio = QStringLiteral(" Data Inizio Ciclo: 12/11/26 7:45 PM");
+        const QString fine = QStringLiteral("Data Fine Ciclo: 01/26/27 7:30 PM");
+        const QRectF area(0, 0, 640, 300);
+        const render_grafico::Disposizione d = render_grafico::Calcola(m, area);
+        const double destra = render_grafico::InPixel(d, 1, 1, QPointF(1, 28)).x() + fm.horizontalAdvance(inizio) +
+                              blank * fm.horizontalAdvance(QLatin1Char(' ')) + fm.horizontalAdvance(fine);
+        m.Aggiungi_Testo(inizio, 1, 28, 0, font, Rosso, 0, 2);
+        m.Aggiungi_Testo(fine, render_grafico::InUnita(d, QPointF(destra, 0)).x(), 28, 2, font, Rosso, 0, 2);
+        const auto posti = render_grafico::DisponiTesti(m, render_grafico::Calcola(m, area));
+        QCOMPARE(int(posti.size()), 2);
+        QCOMPARE(posti[1].rettangolo.top() >= posti[0].rettangolo.bottom(), sotto);
+        QCOMPARE(posti[1].rettangolo.top() == posti[0].rettangolo.top(), !sotto);
+        QVERIFY(std::fabs(posti[1].rettangolo.right() - destra) < 0.01);  // the end text keeps its anchor
+    }
+
     // An axis font taller than the chart: the price labels stay at its top
     // rather than being clamped between reversed bounds.
     void etichettePrezzoConFontEnorme()

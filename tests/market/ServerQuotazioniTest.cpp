@@ -1,6 +1,8 @@
+#include "archive/TabSottostanti.h"
 #include "market/FusioneStorico.h"
 #include "market/Protocollo.h"
 #include "market/ScaricoStorico.h"
+#include "simulatore/GeneratoreStorico.h"
 #include "simulatore/ServerQuotazioni.h"
 #include "platform/Codec1252.h"
 #include "platform/VbRuntime.h"
@@ -14,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QtTest>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -40,6 +43,114 @@ bool ConDecimali(const QString &testo, int decimali)
     return QRegularExpression(QStringLiteral("^(\\d{1,3}(\\.\\d{3})*|\\d+)%1$").arg(coda)).match(testo).hasMatch();
 }
 
+
+const StatoArchivio &Tabella()
+{
+    static const StatoArchivio tab = [] {
+        StatoArchivio a;
+        archivio::Inizializza_Tab_Sottostanti(a);
+        return a;
+    }();
+    return tab;
+}
+
+QString Percorso(const CartellaTemporanea &cartella, int sottostante)
+{
+    return cartella.percorso() + QLatin1Char('/') + scarico::NomeDatabase(sottostante) + QStringLiteral(".db");
+}
+
+// The four tables of an underlying's database copied into the series, as the client's download does.
+bool Scarica(const CartellaTemporanea &cartella, int sottostante, StatoMercato &m)
+{
+    scarico::TabelleScaricate t;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("scarico"));
+        db.setDatabaseName(Percorso(cartella, sottostante));
+        if (db.open())
+            for (int k = 1; k <= 4; ++k)
+                t.Lette[size_t(k)] = scarico::LeggiTabella(db, scarico::Tabelle[k], t.Righe[size_t(k)], &t.Errore);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("scarico"));
+    t.Presenti = true;
+    return scarico::Carica_Storico_Da_Server(m, t);
+}
+
+QString Testo(const BarraStorico &b)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(b.data.toString(Qt::ISODate)).arg(b.minuti).arg(b.chiusura).arg(b.volume);
+}
+
+// The first bar in which the database and the series `m` differ; "" when none.
+QString Diverso(const CartellaTemporanea &cartella, int sottostante, StatoMercato &m)
+{
+    StatoMercato server;
+    if (!Scarica(cartella, sottostante, server))
+        return QStringLiteral("database non letto");
+    for (int k = 1; k <= 4; ++k)
+        for (int r = 1; r <= fusione::Serie(m, k).capacita(); ++r)
+            if (fusione::Serie(m, k).barra(r) != fusione::Serie(server, k).barra(r))
+                return QStringLiteral("%1 riga %2: server %3, client %4")
+                    .arg(QLatin1String(scarico::Tabelle[k]))
+                    .arg(r)
+                    .arg(Testo(fusione::Serie(server, k).barra(r)), Testo(fusione::Serie(m, k).barra(r)));
+    return {};
+}
+
+QDate GiornoSeguente(const QDate &d)
+{
+    QDate g = d.addDays(1);
+    while (g.dayOfWeek() > 5)
+        g = g.addDays(1);
+    return g;
+}
+
+// The first flaw of a history: a bar on a weekend, a hole within the trading hours, a bar that
+// is not its 5-minute bars' sum and last price; "" when none.
+QString Difetto(StatoMercato &m, const RigaSottostante &riga)
+{
+    const int apertura = riga.Inizio_Sessione.msecsSinceStartOfDay() / 60000;
+    const int chiusura = riga.Fine_Sessione.msecsSinceStartOfDay() / 60000;
+    const SerieStorico &s5 = m.Storico_5M;
+    const auto chiave = [](const BarraStorico &b) { return b.data.toJulianDay() * 1440 + b.minuti; };
+    const qint64 primo5 = chiave(s5.barra(s5.capacita()));
+    for (int k = 1; k <= 4; ++k) {
+        const int passo = k == 4 ? 0 : prova::PassiMinuti[size_t(k - 1)];
+        const SerieStorico &s = fusione::Serie(m, k);
+        for (int r = 1; r <= s.capacita(); ++r) {
+            const BarraStorico &b = s.barra(r);
+            const QString dove = QStringLiteral("%1 %2").arg(QLatin1String(scarico::Tabelle[k]), Testo(b));
+            if (b.data.dayOfWeek() > 5)
+                return dove + QStringLiteral(": fine settimana");
+            if (r < s.capacita()) {
+                const BarraStorico &prima = s.barra(r + 1);
+                const bool seguente =
+                    k == 4 ? b.data == GiornoSeguente(prima.data)
+                    : b.data == prima.data
+                        ? b.minuti - prima.minuti == passo
+                        : b.data == GiornoSeguente(prima.data) && b.minuti == apertura + passo &&
+                              prima.minuti == apertura + (chiusura - apertura) / passo * passo;
+                if (!seguente)
+                    return dove + QStringLiteral(": buco dopo ") + Testo(prima);
+            }
+            // The 5-minute bars of its span, when the series holds them all.
+            const qint64 fine = k == 4 ? b.data.toJulianDay() * 1440 + chiusura : chiave(b);
+            const qint64 inizio = k == 4 ? b.data.toJulianDay() * 1440 + apertura : fine - passo;
+            if (k == 1 || inizio < primo5)
+                continue;
+            double volume = 0;
+            double ultimo = 0;
+            for (const BarraStorico &c : s5.barre()) {
+                if (chiave(c) > inizio && chiave(c) <= fine) {
+                    volume += c.volume;
+                    ultimo = chiave(c) == fine ? c.chiusura : ultimo;
+                }
+            }
+            if (chiave(s5.barra(1)) >= fine && (volume != b.volume || ultimo != b.chiusura))
+                return dove + QStringLiteral(": le barre da 5 minuti fanno %1 %2").arg(ultimo).arg(volume);
+        }
+    }
+    return {};
+}
 }  // namespace
 
 class ServerQuotazioniTest : public QObject {
@@ -62,6 +173,70 @@ class ServerQuotazioniTest : public QObject {
         cfg.Velocita = 3000;  // a minute per tick
         cfg.Modo = modo;
         return cfg;
+    }
+
+    // A change of market as the client makes it, on `c`: the download, the server's last bars
+    // merged, `barre` bar updates each merged with the quote after it, real time stopped. `m` ends
+    // as the client's series, its download having first read as it was seen when `comeVisto`;
+    // `quotazioni` gains the quotes.
+    void Visita(ServerQuotazioni &server, Client &c, const CartellaTemporanea &cartella, int sottostante, int barre,
+                StatoMercato &m, std::vector<protocollo::Messaggio> &quotazioni, bool comeVisto)
+    {
+        const QString u = QString::number(sottostante);
+        const size_t da = c.ricevuti.size();
+        const auto arrivati = [&](const char *codice) {
+            return std::count_if(c.ricevuti.begin() + qsizetype(da), c.ricevuti.end(),
+                                 [&](const auto &x) { return x.Codice == QLatin1String(codice); });
+        };
+        c.Invia(QStringLiteral("COMM34"), {u});
+        QTRY_COMPARE(arrivati("COMM35"), 1);
+        StatoMercato prima = m;
+        m = StatoMercato{};
+        QVERIFY(Scarica(cartella, sottostante, m));
+        c.Invia(QStringLiteral("COMM36"), {u});
+        QTRY_COMPARE(arrivati("COMM37"), 1);
+        const protocollo::Messaggio &ultime = *c.Ultimo(QStringLiteral("COMM37"));
+        for (size_t k = 1; k <= 4; ++k)
+            for (size_t b = 1; b <= 2; ++b)
+                for (size_t f = 1; f <= 4; ++f)
+                    m.Tab_Server[k][b][f] = ultime.Campo(int(8 * (k - 1) + 4 * (b - 1) + f));
+        m.Aggiorna_Storico = true;
+        fusione::Aggiorna_Ultime_Barre_Storico(m);
+        // What was seen, unchanged behind the bars made since.
+        for (int k = 1; comeVisto && k <= 4; ++k) {
+            const auto &ora = fusione::Serie(m, k).barre();
+            const auto &allora = fusione::Serie(prima, k).barre();
+            const auto nuove = std::find(ora.begin(), ora.end(), allora.front()) - ora.begin();
+            QVERIFY2(nuove < 300 && std::equal(ora.begin() + nuove, ora.end(), allora.begin()), scarico::Tabelle[k]);
+        }
+        c.Invia(QStringLiteral("COMM30"), {u});
+        QTRY_VERIFY(arrivati("COMM33") >= barre);
+        c.Invia(QStringLiteral("COMM32"));
+        QTRY_COMPARE(server.Client_In_Tempo_Reale(), 0);
+        // Behind everything sent before it.
+        server.Invia_Chat(QStringLiteral("fine"));
+        QTRY_COMPARE(arrivati("COMM25"), 1);
+        const QTime chiusura = Tabella().Tab_Sottostanti[size_t(sottostante)].Fine_Sessione;
+        std::vector<const protocollo::Messaggio *> inAttesa;
+        for (size_t i = da; i < c.ricevuti.size(); ++i) {
+            const protocollo::Messaggio &x = c.ricevuti[i];
+            if (x.Codice == QLatin1String("COMM33")) {
+                inAttesa.push_back(&x);
+            } else if (x.Codice == QLatin1String("COMM31")) {
+                quotazioni.push_back(x);
+                // As the session merges it: by the quote that follows, or the bar's own later time.
+                for (const protocollo::Messaggio *b : inAttesa) {
+                    for (size_t k = 1; k <= 4; ++k)
+                        m.Agg_Barra[k] = {b->Campo(int(3 * k - 2)), *fusione::NumeroServer(b->Campo(int(3 * k - 1))),
+                                          *fusione::NumeroServer(b->Campo(int(3 * k)))};
+                    const QDateTime riferimento =
+                        std::max(*fusione::DataOraServer(x.Campo(1)), *fusione::DataOraServer(b->Campo(1)));
+                    QVERIFY(fusione::Fondi_Barre_RT(m, riferimento, chiusura).Eseguita);
+                }
+                inAttesa.clear();
+            }
+        }
+        QVERIFY(inAttesa.empty());
     }
 
 private slots:
@@ -152,22 +327,26 @@ private slots:
         QTest::addColumn<int>("sottostante");
         QTest::addColumn<int>("decimali");
         QTest::addColumn<double>("base");
+        QTest::addColumn<QDateTime>("ultimo");
         const char *nomi[] = {"FtseMib", "Dax", "Eurostoxx", "Bund", "Mini S&P", "Mini Nasdaq", "Euro FX"};
         const double basi[] = {22150, 15480, 4210, 131.47, 4512.25, 15020.5, 0.8551};
         const int decimali[] = {0, 1, 0, 2, 2, 2, 4};
         for (int u = 1; u <= 7; ++u)
-            QTest::newRow(nomi[u - 1]) << u << decimali[u - 1] << basi[u - 1];
+            QTest::newRow(nomi[u - 1]) << u << decimali[u - 1] << basi[u - 1] << Ultimo;
+        // It closes at 20:30, while the other market trades on to 22:00.
+        QTest::newRow("FtseMib alla chiusura") << 1 << 0 << basi[0] << QDateTime(Ultimo.date(), QTime(20, 20));
     }
     void prezzi_con_i_decimali_del_mercato()
     {
         QFETCH(int, sottostante);
         QFETCH(int, decimali);
         QFETCH(double, base);
+        QFETCH(QDateTime, ultimo);
         CartellaTemporanea propria;
-        QVERIFY(DatabaseConDecimali(propria.percorso(), sottostante, Ultimo, base, decimali));
+        QVERIFY(DatabaseConDecimali(propria.percorso(), sottostante, ultimo, base, decimali));
         // Meanwhile another trader follows another market: none of its prices reach this one.
         const int altro = sottostante == 4 ? 2 : 4;
-        QVERIFY(DatabaseConDecimali(propria.percorso(), altro, Ultimo, altro == 4 ? 131.47 : 15480, altro == 4 ? 2 : 1));
+        QVERIFY(DatabaseConDecimali(propria.percorso(), altro, ultimo, altro == 4 ? 131.47 : 15480, altro == 4 ? 2 : 1));
         ServerQuotazioni::Configurazione cfg = Config(propria.percorso());
         cfg.Utenti.insert(QStringLiteral("bruno"), {QStringLiteral("pw"), QStringLiteral("8"), QStringLiteral("Bruno"),
                                                     QStringLiteral("Neri")});
@@ -191,6 +370,7 @@ private slots:
                      QString::number(base + riga * std::pow(10.0, -decimali), 'f', decimali).toDouble());
         }
         const double chiusura = *fusione::NumeroServer(ultime->Campo(31));  // the day before's
+        const RigaSottostante &riga = Tabella().Tab_Sottostanti[size_t(sottostante)];
         for (const auto &m : c.ricevuti) {
             const bool barra = m.Codice == QLatin1String("COMM33");
             const bool tick = m.Codice == QLatin1String("COMM31");
@@ -200,95 +380,111 @@ private slots:
                 QVERIFY2(std::fabs(*fusione::NumeroServer(prezzo) / base - 1) < 0.05, qPrintable(prezzo));
                 QVERIFY2(!barra || ConDecimali(m.Campo(campo + 1), 0), qPrintable(m.Campo(campo + 1)));
             }
-            if (tick) {  // the change is the last price's
+            if (!tick)
+                continue;
+            // Only within its trading hours, whatever the other market does.
+            const QDateTime t = *fusione::DataOraServer(m.Campo(1));
+            QVERIFY2(t.date().dayOfWeek() <= 5 && t.time() > riga.Inizio_Sessione && t.time() <= riga.Fine_Sessione,
+                     qPrintable(m.Campo(1)));
+            if (t.date() == ultimo.date()) {  // the change is the last price's
                 const double variazione = (*fusione::NumeroServer(m.Campo(2)) - chiusura) / chiusura * 100;
                 QCOMPARE(m.Campo(3),
                          vb::Format(variazione, QStringLiteral("0.00"), QLatin1Char(','), QLatin1Char('.')));
             }
         }
-        QVERIFY(*fusione::NumeroServer(c.Ultimo(QStringLiteral("COMM31"))->Campo(4)) > 500000);  // the day goes on
+        // The day goes on from its 5-minute bars stored since the open, whatever its daily bar says,
+        // with at most 50 a minute since.
+        double giorno = 0;
+        for (int r = 1; r <= riga.Inizio_Sessione.secsTo(ultimo.time()) / 300; ++r)
+            giorno += 10 + r % 13;
+        const auto primo = std::find_if(c.ricevuti.begin(), c.ricevuti.end(),
+                                        [](const auto &m) { return m.Codice == QLatin1String("COMM31"); });
+        const double volume = *fusione::NumeroServer(primo->Campo(4));
+        const qint64 minuti = QDateTime(ultimo.date(), ultimo.time(), Qt::UTC).secsTo(*fusione::DataOraServer(primo->Campo(1))) / 60;
+        QVERIFY2(volume > giorno && volume <= giorno + 50 * minuti, qPrintable(primo->Campo(1) + QLatin1Char(' ') + primo->Campo(4)));
     }
 
-    // Away to another underlying and back: the one clock goes on, and the history
-    // and last bars then hold every bar the Dax was sent, so a new loading replaces
-    // nothing a client merged.
+    // Dax, Euro FX, Bund, Dax again, then a restart: every market trades on the one clock, on
+    // screen or not, within its trading days and hours, and the server's four tables hold
+    // what the client merged, bar for bar: stamped at their end, each summing its ticks.
+    void cambio_di_mercato_avanti_e_indietro_data()
+    {
+        QTest::addColumn<QDateTime>("fine");   // where the generated histories end
+        QTest::addColumn<QDateTime>("primo");  // the first quote comes in the 5 minutes after it
+        QTest::addColumn<int>("passo");        // seconds from a tick to the next
+        const auto t = [](int g, int h, int m) { return QDateTime(QDate(2026, 12, g), QTime(h, m), Qt::UTC); };
+        // The close, the weekend and Monday's open, traded and caught up; ticks off the minute.
+        QTest::newRow("venerdi sera") << t(11, 21, 30) << t(11, 21, 30) << 42;
+        // Started on the weekend or on Monday before the open: Monday's session at once.
+        QTest::newRow("venerdi chiuso") << t(11, 22, 0) << t(14, 8, 0) << 60;
+        // The 15-minute, hourly and daily bars under way go on from the 5-minute bars stored.
+        QTest::newRow("a meta giornata") << t(16, 11, 10) << t(16, 11, 10) << 60;
+    }
     void cambio_di_mercato_avanti_e_indietro()
     {
+        QFETCH(QDateTime, fine);
+        QFETCH(QDateTime, primo);
+        QFETCH(int, passo);
         CartellaTemporanea propria;
-        const QDateTime fineDax = Ultimo.addSecs(40 * 60);  // a later end moves the clock on
-        QVERIFY(DatabaseConDecimali(propria.percorso(), 4, Ultimo, 131.47, 2));
-        QVERIFY(DatabaseConDecimali(propria.percorso(), 2, fineDax, 15480, 1));
-        QVERIFY(DatabaseConDecimali(propria.percorso(), 1, Ultimo, 22150, 0));  // nobody follows it
-        ServerQuotazioni server(Config(propria.percorso()));
-        QVERIFY(server.Avvia());
-        Client c(server.Porta());
-        c.Invia(QStringLiteral("COMM11"), {QStringLiteral("anna"), QStringLiteral("pw"), QStringLiteral("2.52")});
-        for (const char *u : {"4", "2", "4", "2"}) {
-            const int prima = c.Conta(QStringLiteral("COMM33"));
-            c.Invia(QStringLiteral("COMM30"), {QString::fromLatin1(u)});
-            QTRY_VERIFY(c.Conta(QStringLiteral("COMM33")) >= prima + 3);
-            c.Invia(QStringLiteral("COMM32"));
-            QTRY_COMPARE(server.Client_In_Tempo_Reale(), 0);
+        const QList<int> mercati{2, 7, 4};
+        for (int u : mercati) {
+            generatore::Parametri p;
+            p.sottostante = Tabella().Tab_Sottostanti[size_t(u)];
+            p.seme = std::uint64_t(u);
+            p.ultimoGiorno = fine.date();
+            p.ultimiMinuti = fine.time().hour() * 60 + fine.time().minute();
+            QVERIFY(generatore::ScriviDatabase(generatore::Genera(p), Percorso(propria, u)).ok);
         }
-        QDateTime ora;
-        QMap<QDateTime, double> barreDax;  // the Dax's by its prices, far above the Bund's
-        for (const auto &m : c.ricevuti) {
-            const QDateTime t = QDateTime::fromString(m.Campo(1).left(16), QStringLiteral("dd/MM/yyyy hh:mm"));
-            if (m.Codice == QLatin1String("COMM31")) {
-                QVERIFY2(t >= ora, qPrintable(m.Campo(1)));
-                ora = t;
-            } else if (m.Codice == QLatin1String("COMM33") && *fusione::NumeroServer(m.Campo(2)) > 1000) {
-                barreDax[t] = *fusione::NumeroServer(m.Campo(2));
+        std::map<int, StatoMercato> visto;  // each market as the client last merged it
+        std::map<int, std::vector<protocollo::Messaggio>> flusso;
+        QDateTime ultima;  // the newest bar before the restart
+        for (const QList<int> &giro : {QList<int>{2, 7, 4, 2}, QList<int>{7, 2}}) {
+            // The second round starts the server again: the clock goes on from the newest market,
+            // the Dax; the Euro FX, behind it, catches up; each download reads as it was seen.
+            const bool riavvio = !visto.empty();
+            for (const auto &[u, m] : visto)
+                ultima = std::max(ultima, QDateTime(m.Storico_5M.barra(1).data, QTime(0, 0), Qt::UTC)
+                                              .addSecs(60 * m.Storico_5M.barra(1).minuti));
+            const size_t prima = flusso[7].size();
+            ServerQuotazioni::Configurazione cfg = Config(propria.percorso());
+            cfg.Velocita = passo * 1000.0 / cfg.Intervallo_Tick_ms;
+            ServerQuotazioni server(cfg);
+            QVERIFY(server.Avvia());
+            Client c(server.Porta());
+            c.Invia(QStringLiteral("COMM11"), {QStringLiteral("anna"), QStringLiteral("pw"), QStringLiteral("2.52")});
+            for (int u : giro) {
+                Visita(server, c, propria, u, 4, visto[u], flusso[u], riavvio);
+                QVERIFY(!QTest::currentTestFailed());
+            }
+            for (int u : mercati)
+                QCOMPARE(Diverso(propria, u, visto[u]), QString());
+            if (riavvio)
+                QVERIFY(*fusione::DataOraServer(flusso[7][prima].Campo(1)) > ultima);
+        }
+        const QDateTime t0 = *fusione::DataOraServer(flusso[2].front().Campo(1));
+        QVERIFY2(t0 > primo && t0 <= primo.addSecs(5 * 60), qPrintable(flusso[2].front().Campo(1)));
+        for (int u : mercati) {
+            StatoMercato m;
+            QVERIFY(Scarica(propria, u, m));
+            QCOMPARE(Difetto(m, Tabella().Tab_Sottostanti[size_t(u)]), QString());
+            // Each quote: the change on the day before's close, the day's volume from its first tick on.
+            const auto chiave = [](const BarraStorico &b) { return b.data.toJulianDay() * 1440 + b.minuti; };
+            for (const protocollo::Messaggio &q : flusso[u]) {
+                const QDateTime t = *fusione::DataOraServer(q.Campo(1));
+                const auto ieri = std::find_if(m.Storico_1D.barre().begin(), m.Storico_1D.barre().end(),
+                                               [&](const BarraStorico &b) { return b.data < t.date(); });
+                QVERIFY(ieri != m.Storico_1D.barre().end());
+                const double prezzo = *fusione::NumeroServer(q.Campo(2));
+                QCOMPARE(q.Campo(3), vb::Format((prezzo - ieri->chiusura) / ieri->chiusura * 100, QStringLiteral("0.00"),
+                                                QLatin1Char(','), QLatin1Char('.')));
+                const qint64 ora = t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute();
+                double prima = 0;  // the day's bars ended before this quote's
+                for (const BarraStorico &b : m.Storico_5M.barre())
+                    prima += b.data == t.date() && chiave(b) < ora ? b.volume : 0;
+                const double volume = *fusione::NumeroServer(q.Campo(4));
+                QVERIFY2(volume > prima && volume <= prima + 50 * (300 / passo + 1), qPrintable(q.Campo(1) + QLatin1Char(' ') + q.Campo(4)));
             }
         }
-        QVERIFY(barreDax.size() >= 6 && barreDax.firstKey() > fineDax);
-        c.Invia(QStringLiteral("COMM36"), {QStringLiteral("2")});
-        QTRY_COMPARE(c.Conta(QStringLiteral("COMM37")), 1);
-        const auto *ultime = c.Ultimo(QStringLiteral("COMM37"));
-        QCOMPARE(ultime->Campo(1) + QLatin1Char(' ') + ultime->Campo(2),
-                 barreDax.lastKey().toString(QStringLiteral("dd/MM/yy hh:mm")));
-        QCOMPARE(*fusione::NumeroServer(ultime->Campo(3)), barreDax.last());
-
-        // What a download reads: each table whole and newest first, every bar sent
-        // over the history generated before them.
-        QMap<QDateTime, double> storico;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cambio"));
-            db.setDatabaseName(propria.percorso() + QStringLiteral("/WaveloreDax.db"));
-            QVERIFY(db.open());
-            for (int k = 1; k <= 4; ++k) {
-                std::vector<scarico::Riga> righe;
-                QString errore;
-                QVERIFY(scarico::LeggiTabella(db, scarico::Tabelle[k], righe, &errore));
-                QCOMPARE(int(righe.size()), prova::BarreProva[size_t(k - 1)]);
-                QDateTime prima;
-                for (const auto &r : righe) {
-                    const QDateTime t(*scarico::DataRiga(r.Data),
-                                      QTime(0, 0).addSecs(60 * scarico::OraRiga(r.Ora).value_or(0)));
-                    QVERIFY2(!prima.isValid() || t < prima,
-                             qPrintable(QString::fromLatin1(scarico::Tabelle[k]) + r.Data + r.Ora));
-                    prima = t;
-                    if (k == 1)
-                        storico[t] = *scarico::NumeroRiga(r.Chiusura);
-                }
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("cambio"));
-        QCOMPARE(storico.value(fineDax), 15480.1);
-        // A market nobody followed traded nothing: its history ends where it did.
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fermo"));
-            db.setDatabaseName(propria.percorso() + QStringLiteral("/WaveloreFtseMib.db"));
-            QVERIFY(db.open());
-            std::vector<scarico::Riga> righe;
-            QString errore;
-            QVERIFY(scarico::LeggiTabella(db, scarico::Tabelle[1], righe, &errore, 1));
-            QCOMPARE(*scarico::DataRiga(righe.at(0).Data), Ultimo.date());
-            QCOMPARE(*scarico::OraRiga(righe.at(0).Ora), Ultimo.time().hour() * 60 + Ultimo.time().minute());
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fermo"));
-        for (auto it = barreDax.cbegin(); it != barreDax.cend(); ++it)
-            QCOMPARE(storico.value(it.key(), -1), it.value());
     }
 
     void come_processo()

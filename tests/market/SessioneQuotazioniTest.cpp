@@ -405,9 +405,11 @@ private slots:
                                           QFileDevice::FileModificationTime));
                 altro.close();
             }
-            dataora::Imposta_Orologio(orologio);
         }
         AvviaServer(ServerQuotazioni::Consegna(modo), propria ? propria->percorso() : cartella.percorso());
+        // The client's: the server keeps the one it started with.
+        if (orologio.isValid())
+            dataora::Imposta_Orologio(orologio);
         QStringList ricevuti;
         connect(server.get(), &ServerQuotazioni::Ricevuto, this,
                 [&](const QString &c, const QStringList &campi) { ricevuti << c + '|' + campi.join('|'); });
@@ -1394,8 +1396,8 @@ private slots:
         QCOMPARE(file(), prima);
     }
 
-    // A server whose clock starts at `inizio`, a minute a tick, that sends its bars as
-    // each ends; users "mario" and "spia".
+    // A server whose clock starts at `inizio`, a minute a tick, its market open around the
+    // clock every day, that sends its bars as each ends; users "mario" and "spia".
     bool AvviaServerNotturno(const QDateTime &inizio)
     {
         const QString notte = cartella.percorso() + QStringLiteral("/notte");
@@ -1409,7 +1411,7 @@ private slots:
         cfg.Percorso_Database = notte + QStringLiteral("/{db}.db");
         cfg.Intervallo_Tick_ms = 40;
         cfg.Velocita = 1500;
-        cfg.Barre_Concluse = true;
+        cfg.Sempre_Aperto = true;
         server = std::make_unique<ServerQuotazioni>(cfg);
         if (!server->Avvia())
             return false;

@@ -79,6 +79,12 @@ private slots:
         // horizontal one (from 4650); the title may sit between the buttons and the lamp.
         QCOMPARE(p.Vista.Coperta, (Margini{30, 430, 6470 - 5640, 5250 - 4650}));
         QCOMPARE(p.Vista.Testata, (Margini{2000 + 30, 30, 6470 - 5700, 0}));
+        // The fixed readout in the strip, short of the lamp: the title's strip ends before it.
+        m.Larghezza_Text_Coord_Graf = 2300;
+        const LayoutPannello q = Layout_Ridotto(10450, 12300, Slot({0, 1, 2, 3}), m).Pannelli[0];
+        QCOMPARE(Posto_Lettura(m, true, 6000), (Rettangolo{6000 - 350 - 2300, 100, 2300, 285}));
+        QCOMPARE(q.Vista.Coperta, p.Vista.Coperta);
+        QCOMPARE(q.Vista.Testata, (Margini{2000 + 30, 30, 6470 - (6000 - 350 - 2300), 0}));
     }
 
     void posizioni_fuori_griglia_e_doppie()

@@ -85,6 +85,13 @@ private slots:
         // The enlarged chart runs to 12170 x 8850 in its panel.
         QCOMPARE(l.Vista.Coperta, (Margini{30, 430, 12170 - 11340, 8850 - 8250}));
         QCOMPARE(l.Vista.Testata, (Margini{2500 + 30, 30, 12170 - 11400, 0}));
+        // The fixed readout in the strip, short of the lamp: the title's strip ends before it.
+        MisureRiquadro m = Misure();
+        m.Larghezza_Text_Coord_Graf = 2000;
+        const LayoutGrande q = Layout_Grande(2, 9000, 15000, {0, 0, 3000, 4000}, Ridotti, Slot({1, 1, 1, 1}), m);
+        QCOMPARE(Posto_Lettura(m, false, 11700), (Rettangolo{11700 - 420 - 2000, 100, 2000, 285}));
+        QCOMPARE(q.Vista.Coperta, l.Vista.Coperta);
+        QCOMPARE(q.Vista.Testata, (Margini{2500 + 30, 30, 12170 - (11700 - 420 - 2000), 0}));
     }
 
     void pannelli_nascosti_data()

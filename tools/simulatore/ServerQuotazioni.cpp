@@ -6,22 +6,11 @@
 #include "platform/DataOra.h"
 #include "platform/VbRuntime.h"
 
-#include <QAtomicInt>
-#include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-int Decimali(const QString &formato)
-{
-    const qsizetype punto = formato.indexOf(QLatin1Char('.'));
-    return punto < 0 ? 0 : int(formato.size() - punto - 1);
-}
 
 // A price the way the client reads it back: "," before the underlying's own
 // decimals and, with `migliaia`, "." between thousands.
@@ -36,108 +25,25 @@ QString NumeroItaliano(double x) { return vb::Format(x, QStringLiteral("0.00"), 
 
 QString DataLunga(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-// The first `quante` rows of a history table, newest first.
-std::vector<scarico::Riga> LeggiRighe(const QString &percorso, const char *tabella, int quante)
-{
-    static QAtomicInt contatore;
-    std::vector<scarico::Riga> righe;
-    const QString nome = QStringLiteral("server_quotazioni_%1").arg(contatore.fetchAndAddRelaxed(1));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        db.setDatabaseName(percorso);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            // Tables hold their bars newest first, in stored order.
-            QString errore;
-            scarico::LeggiTabella(db, tabella, righe, &errore, quante);
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return righe;
-}
-
 QDate DataCompatta(const QString &t) { return scarico::DataRiga(t).value_or(QDate()); }
 
-// "hh:mm"; midnight when the text is not a time.
-QString OraCompatta(const QString &t)
+QString Ora(int minuti)
 {
-    const int minuti = scarico::OraRiga(t).value_or(0);
     return QStringLiteral("%1:%2").arg(minuti / 60, 2, 10, QLatin1Char('0')).arg(minuti % 60, 2, 10, QLatin1Char('0'));
 }
 
+// "hh:mm"; midnight when the text is not a time.
+QString OraCompatta(const QString &t) { return Ora(scarico::OraRiga(t).value_or(0)); }
+
 double NumeroDb(const QString &t) { return scarico::NumeroRiga(t).value_or(0.0); }
 
-// Where an underlying's prices are kept: its own number, 0 for any number outside 1..7.
+// Where an underlying's market is kept: its own number, 0 for any number outside 1..7.
 size_t IndiceMercato(int sottostante) { return sottostante >= 1 && sottostante <= 7 ? size_t(sottostante) : 0; }
 
-struct BarraInviata {
-    QDate data;
-    int minuti = 0;
-    double chiusura = 0.0;
-    double volume = 0.0;
-};
-
-// The bars of one update, 5M, 15M, 1H and 1D, written into the history tables as
-// the client merges them: the same bar as the newest row replaces it, a newer one
-// goes first and the oldest row goes, so every table keeps its size; an older one
-// changes nothing. Rows are read in stored order, newest first: a new bar takes a
-// rowid below all the others.
-void RegistraBarre(const QString &percorso, const std::array<BarraInviata, 4> &barre, int decimali)
-{
-    static QAtomicInt contatore;
-    const QString nome = QStringLiteral("server_registro_%1").arg(contatore.fetchAndAddRelaxed(1));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        db.setDatabaseName(percorso);
-        // A download under way holds the file for a moment.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        if (QFileInfo::exists(percorso) && db.open()) {
-            QSqlQuery q(db);
-            // Made-up bars: not worth a sync of the disk each, on the thread of the
-            // client that runs the server in-process.
-            q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-            db.transaction();
-            for (int k = 1; k <= 4; ++k) {
-                const BarraInviata &b = barre[size_t(k - 1)];
-                const QString t = QLatin1String(scarico::Tabelle[k]);
-                if (!b.data.isValid()
-                    || !q.exec(QStringLiteral("SELECT rowid, DATA, ORA FROM %1 ORDER BY rowid LIMIT 1").arg(t))
-                    || !q.next())
-                    continue;
-                const qint64 riga = q.value(0).toLongLong();
-                const QDate data = DataCompatta(q.value(1).toString().trimmed());
-                const int minuti = scarico::OraRiga(q.value(2).toString().trimmed()).value_or(0);
-                q.finish();
-                const bool giornaliera = k == 4;
-                const auto chiave = [giornaliera](const QDate &d, int m) {
-                    return d.toJulianDay() * 1440 + (giornaliera ? 0 : m);
-                };
-                const qint64 nuova = chiave(b.data, b.minuti);
-                const qint64 ultima = chiave(data, minuti);
-                if (data.isValid() && nuova < ultima)
-                    continue;
-                const bool stessa = data.isValid() && nuova == ultima;
-                q.prepare((stessa ? QStringLiteral("UPDATE %1 SET DATA = ?, ORA = ?, CHIUSURA = ?, VOLUME = ? "
-                                                   "WHERE rowid = ?")
-                                  : QStringLiteral("INSERT INTO %1 (DATA, ORA, CHIUSURA, VOLUME, rowid) "
-                                                   "VALUES (?, ?, ?, ?, ?)"))
-                              .arg(t));
-                q.addBindValue(dataora::ScriviDataCompatta(b.data));
-                q.addBindValue(dataora::ScriviOraCompatta(b.minuti));
-                q.addBindValue(QString::number(b.chiusura, 'f', decimali));
-                q.addBindValue(Volume(b.volume));
-                q.addBindValue(stessa ? riga : riga - 1);
-                if (q.exec() && !stessa)
-                    q.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT MAX(rowid) FROM %1)").arg(t));
-            }
-            q.finish();
-            db.commit();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
-}
+// No step of the clock passes over a whole bar.
+constexpr qint64 Passo_Massimo_Ms = 5 * 60 * 1000;
+// Catching up, the market ticks at least this far apart.
+constexpr qint64 Passo_Minimo_Recupero_Ms = 10 * 1000;
 
 }  // namespace
 
@@ -155,7 +61,8 @@ struct ServerQuotazioni::Client {
 };
 
 ServerQuotazioni::ServerQuotazioni(Configurazione configurazione, QObject *parent)
-    : QObject(parent), m_config(std::move(configurazione)), m_server(new QTcpServer(this))
+    : QObject(parent), m_config(std::move(configurazione)), m_server(new QTcpServer(this)),
+      m_anno(dataora::AnnoCorrente())
 {
     connect(m_server, &QTcpServer::newConnection, this, &ServerQuotazioni::Nuova_Connessione);
     connect(&m_timerTick, &QTimer::timeout, this, &ServerQuotazioni::Tick);
@@ -317,6 +224,9 @@ void ServerQuotazioni::Gestisci(Client *c, const protocollo::Messaggio &m)
     } else if (!c->loggato) {
         // Nothing else is answered before the login.
     } else if (codice == QLatin1String("COMM34")) {
+        // The download that follows reads every bar made while the market was away.
+        if (IndiceMercato(m.Campo(1).toInt()) != 0)
+            Recupera(m.Campo(1).toInt());
         Scrivi(c, QStringLiteral("COMM35"), {});
     } else if (codice == QLatin1String("COMM36")) {
         QStringList campi;
@@ -340,32 +250,54 @@ QString ServerQuotazioni::Percorso(int sottostante) const
     return QString(m_config.Percorso_Database).replace(QStringLiteral("{db}"), scarico::NomeDatabase(sottostante));
 }
 
-ServerQuotazioni::Mercato &ServerQuotazioni::Carica_Mercato(int sottostante)
+MercatoSimulato &ServerQuotazioni::Carica_Mercato(int sottostante)
 {
-    Mercato &mk = m_mercati[IndiceMercato(sottostante)];
-    if (mk.caricato)
-        return mk;
-    mk.caricato = true;
-    if (IndiceMercato(sottostante) != 0) {
+    const size_t u = IndiceMercato(sottostante);
+    if (m_caricati[u])
+        return m_mercati[u];
+    m_caricati[u] = true;
+    MercatoSimulato::Sessione sessione{0, 1440, true};
+    QString formato = QStringLiteral("0.00");
+    if (u != 0) {
         StatoArchivio archivio;
         archivio::Inizializza_Tab_Sottostanti(archivio);
-        mk.formato = archivio.Tab_Sottostanti[size_t(sottostante)].Formato_Prezzo;
+        const RigaSottostante &riga = archivio.Tab_Sottostanti[u];
+        formato = riga.Formato_Prezzo;
+        if (!m_config.Sempre_Aperto)
+            sessione = {riga.Inizio_Sessione.msecsSinceStartOfDay() / 60000,
+                        riga.Fine_Sessione.msecsSinceStartOfDay() / 60000, false};
     }
-    const QString percorso = Percorso(sottostante);
-    const auto r5 = LeggiRighe(percorso, "TF5M", 1);
-    const auto r1d = LeggiRighe(percorso, "TF1D", 2);
-    if (!r5.empty()) {
-        const int minuti = scarico::OraRiga(r5[0].Ora).value_or(0);
-        mk.fineStorico = QDateTime(DataCompatta(r5[0].Data), QTime(0, 0).addSecs(60 * minuti));
-        mk.prezzo = NumeroDb(r5[0].Chiusura);
-    } else {
-        mk.prezzo = 100.0;
+    m_mercati[u] = MercatoSimulato(sessione, formato, Percorso(sottostante), m_anno);
+    m_mercati[u].Carica();
+    return m_mercati[u];
+}
+
+MercatoSimulato &ServerQuotazioni::Recupera(int sottostante)
+{
+    if (!m_orologio.isValid()) {
+        for (int v = 1; v <= 7; ++v) {
+            const QDateTime fine = Carica_Mercato(v).Posizione();
+            if (fine.isValid() && (!m_orologio.isValid() || fine > m_orologio))
+                m_orologio = fine;
+        }
+        if (!m_orologio.isValid())
+            m_orologio = QDateTime(dataora::Oggi(), QTime(10, 0));
     }
-    mk.chiusuraPrecedente = r1d.size() > 1 ? NumeroDb(r1d[1].Chiusura) : mk.prezzo;
-    // The day goes on: its bar, rewritten by the next update, keeps what it traded.
-    if (!r1d.empty() && DataCompatta(r1d[0].Data) == mk.fineStorico.date())
-        mk.volumeGiorno = NumeroDb(r1d[0].Volume);
-    mk.oraGiornaliera = r1d.empty() ? QStringLiteral("00:00") : OraCompatta(r1d[0].Ora);
+    const size_t u = IndiceMercato(sottostante);
+    MercatoSimulato &mk = Carica_Mercato(sottostante);
+    if (!mk.Posizione().isValid())
+        return mk;
+    // Never back: bars older than the client's newest would merge nothing.
+    if (mk.Posizione() > m_orologio)
+        m_orologio = mk.Posizione();
+    const qint64 passo = std::clamp(Passo_Tick_Ms(), Passo_Minimo_Recupero_Ms, Passo_Massimo_Ms);
+    std::vector<MercatoSimulato::Aggiornamento> fatti;
+    for (QDateTime t = Prossimo_Istante(mk.Posizione(), passo, {u}); t.isValid() && t <= m_orologio;
+         t = Prossimo_Istante(t, passo, {u})) {
+        const auto nuovi = Tick_Casuale(mk, t);
+        fatti.insert(fatti.end(), nuovi.begin(), nuovi.end());
+    }
+    mk.Registra(fatti);
     return mk;
 }
 
@@ -373,9 +305,9 @@ bool ServerQuotazioni::Ultime_Barre(int sottostante, QStringList *campi)
 {
     if (sottostante < 1 || sottostante > 7)
         return false;
-    const QString formato = Carica_Mercato(sottostante).formato;
+    const QString formato = Recupera(sottostante).Formato();
     for (int k = 1; k <= 4; ++k) {
-        const auto righe = LeggiRighe(Percorso(sottostante), scarico::Tabelle[k], 2);
+        const auto righe = MercatoSimulato::Righe(Percorso(sottostante), scarico::Tabelle[k], 2);
         if (righe.size() < 2)
             return false;
         for (const auto &r : righe) {
@@ -391,12 +323,7 @@ void ServerQuotazioni::Avvia_Tempo_Reale(Client *c, int sottostante)
 {
     c->tempoReale = true;
     c->sottostante = sottostante;
-    const Mercato &mk = Carica_Mercato(sottostante);
-    // Never back: bars older than the client's newest would merge nothing.
-    const QDateTime inizio =
-        mk.fineStorico.isValid() ? mk.fineStorico.addSecs(60) : QDateTime(dataora::Oggi(), QTime(10, 0));
-    if (!m_orologio.isValid() || inizio > m_orologio)
-        m_orologio = inizio;
+    Recupera(sottostante);
     if (!m_timerTick.isActive()) {
         Imposta_Ritmo(m_config.Tick_Al_Secondo);
         m_timerTick.start(m_config.Tick_Al_Secondo > 0 ? 10 : m_config.Intervallo_Tick_ms);
@@ -414,6 +341,13 @@ void ServerQuotazioni::Imposta_Ritmo(double tickAlSecondo)
 
 void ServerQuotazioni::Sospendi_Tick(bool sospesi) { m_sospesi = sospesi; }
 
+qint64 ServerQuotazioni::Passo_Tick_Ms() const
+{
+    const double ritmo = m_config.Tick_Al_Secondo;
+    return std::max<qint64>(1, ritmo > 0 ? qint64(1000.0 / ritmo * m_config.Velocita)
+                                         : qint64(m_config.Intervallo_Tick_ms * m_config.Velocita));
+}
+
 void ServerQuotazioni::Tick()
 {
     if (m_sospesi || !m_orologio.isValid() || Client_In_Tempo_Reale() == 0) {
@@ -422,81 +356,86 @@ void ServerQuotazioni::Tick()
     }
     const double ritmo = m_config.Tick_Al_Secondo;
     if (ritmo <= 0) {
-        Un_Tick(qint64(m_config.Intervallo_Tick_ms * m_config.Velocita));
+        Un_Tick(Passo_Tick_Ms());
         return;
     }
     const auto dovuti = qint64(double(m_ritmo.nsecsElapsed()) / 1e9 * ritmo);
-    const auto passo = qint64(1000.0 / ritmo * m_config.Velocita);
     for (; m_tickInviati < dovuti; ++m_tickInviati)
-        Un_Tick(passo);
+        Un_Tick(Passo_Tick_Ms());
+}
+
+// A small random walk around the last price, on the underlying's own decimals.
+std::vector<MercatoSimulato::Aggiornamento> ServerQuotazioni::Tick_Casuale(MercatoSimulato &mk, const QDateTime &t)
+{
+    m_caso = m_caso * 1103515245u + 12345u;
+    return mk.Tick(t, (double((m_caso >> 8) % 2001) - 1000.0) / 1000.0, double((m_caso >> 4) % 50 + 1));
+}
+
+QDateTime ServerQuotazioni::Prossimo_Istante(const QDateTime &prima, qint64 passoMs,
+                                             const std::vector<size_t> &mercati) const
+{
+    QDateTime t = prima.addMSecs(passoMs);
+    // The close is a tick of its own: the day's last bar ends on it.
+    for (size_t u : mercati) {
+        const QDateTime chiusura = m_mercati[u].Chiusura_In_Corso(prima);
+        if (chiusura.isValid() && chiusura > prima && chiusura < t)
+            t = chiusura;
+    }
+    if (std::any_of(mercati.begin(), mercati.end(), [&](size_t u) { return m_mercati[u].Aperto(t); }))
+        return t;
+    QDateTime apertura;
+    for (size_t u : mercati) {
+        const QDateTime a = m_mercati[u].Prossima_Apertura(prima);
+        if (a.isValid() && (!apertura.isValid() || a < apertura))
+            apertura = a;
+    }
+    return apertura.isValid() ? apertura.addMSecs(passoMs) : t;
 }
 
 void ServerQuotazioni::Un_Tick(qint64 passoMs)
 {
-    const QDateTime prima = m_orologio;
-    m_orologio = m_orologio.addMSecs(passoMs);
-    for (size_t u = 0; u < m_mercati.size(); ++u) {
-        const bool seguito = std::any_of(m_client.begin(), m_client.end(), [u](const auto &c) {
-            return c->tempoReale && IndiceMercato(c->sottostante) == u;
-        });
-        if (seguito)
-            Tick_Mercato(u, prima);
+    std::vector<size_t> seguiti;
+    for (size_t u = 0; u < m_mercati.size(); ++u)
+        if (std::any_of(m_client.begin(), m_client.end(),
+                        [u](const auto &c) { return c->tempoReale && IndiceMercato(c->sottostante) == u; }))
+            seguiti.push_back(u);
+    for (qint64 resto = passoMs; resto > 0 && !seguiti.empty(); resto -= Passo_Massimo_Ms) {
+        m_orologio = Prossimo_Istante(m_orologio, std::min(resto, Passo_Massimo_Ms), seguiti);
+        for (size_t u : seguiti)
+            Tick_Mercato(u, m_orologio);
     }
 }
 
-void ServerQuotazioni::Tick_Mercato(size_t u, const QDateTime &prima)
+void ServerQuotazioni::Tick_Mercato(size_t u, const QDateTime &t)
 {
-    Mercato &mk = m_mercati[u];
-    const double prezzoPrima = mk.prezzo;
-    auto slot = [](const QDateTime &t, int minuti) {
-        const int m = t.time().hour() * 60 + t.time().minute();
-        const int s = m / minuti * minuti;
-        return QDateTime(t.date(), QTime(s / 60, s % 60));
-    };
-    // A small random walk around the last price, on the underlying's own decimals.
-    m_caso = m_caso * 1103515245u + 12345u;
-    const double passo = (double((m_caso >> 8) % 2001) - 1000.0) / 1000.0;
-    const double scala = std::pow(10.0, Decimali(mk.formato));
-    mk.prezzo = std::max(1.0, std::round(mk.prezzo * (1.0 + passo * 0.0005) * scala)) / scala;
-    const double volume = double((m_caso >> 4) % 50 + 1);
-    mk.volumeBarra += volume;
-    mk.volumeGiorno += volume;
-
-    const bool nuovaBarra = slot(m_orologio, 5) != slot(prima, 5);
-    QStringList campiBarra;
-    if (nuovaBarra) {
-        const bool concluse = m_config.Barre_Concluse;
-        const QDateTime tempo = concluse ? prima : m_orologio;
-        const double p = concluse ? prezzoPrima : mk.prezzo;
-        // The daily bar carries the time its history gives it; its row is told by its date.
-        const QDateTime inizi[4] = {slot(tempo, 5), slot(tempo, 15), slot(tempo, 60),
-                                    QDateTime(tempo.date(), QTime(0, 0))};
-        std::array<BarraInviata, 4> barre;
-        const double volumi[4] = {mk.volumeBarra, volume, volume, mk.volumeGiorno};
+    MercatoSimulato &mk = m_mercati[u];
+    // Closed meanwhile, while another market a client follows trades.
+    if (!mk.Aperto(t))
+        return;
+    const auto aggiornamenti = Tick_Casuale(mk, t);
+    mk.Registra(aggiornamenti);
+    std::vector<QStringList> barre;
+    for (const MercatoSimulato::Aggiornamento &a : aggiornamenti) {
+        QStringList campi;
         for (size_t k = 0; k < 4; ++k) {
-            const QTime ora = inizi[k].time();
-            barre[k] = {inizi[k].date(), ora.hour() * 60 + ora.minute(), p, volumi[k]};
-            campiBarra << DataLunga(inizi[k].date()) + QLatin1Char(' ')
-                              + (k == 3 ? mk.oraGiornaliera : ora.toString(QStringLiteral("hh:mm")))
-                       << Prezzo(p, mk.formato, true) << Volume(volumi[k]);
+            const BarraStorico &b = a.barre[k];
+            campi << DataLunga(b.data) + QLatin1Char(' ') + Ora(b.minuti)
+                  << Prezzo(b.chiusura, mk.Formato(), true) << Volume(b.volume);
         }
-        RegistraBarre(Percorso(int(u)), barre, Decimali(mk.formato));
+        barre.push_back(campi);
     }
-    const double variazione =
-        mk.chiusuraPrecedente != 0.0 ? (mk.prezzo - mk.chiusuraPrecedente) / mk.chiusuraPrecedente * 100.0 : 0.0;
     const QStringList campiTick = {
-        DataLunga(m_orologio.date()) + QLatin1Char(' ') + m_orologio.time().toString(QStringLiteral("hh:mm:ss")),
-        Prezzo(mk.prezzo, mk.formato, true), NumeroItaliano(variazione),
-        vb::Format(mk.volumeGiorno, QStringLiteral("#,##0"), QLatin1Char(','), QLatin1Char('.'))};
+        DataLunga(t.date()) + QLatin1Char(' ') + t.time().toString(QStringLiteral("hh:mm:ss")),
+        Prezzo(mk.Prezzo(), mk.Formato(), true), NumeroItaliano(mk.Variazione()),
+        vb::Format(mk.Volume_Giorno(), QStringLiteral("#,##0"), QLatin1Char(','), QLatin1Char('.'))};
     for (auto &c : m_client) {
         if (!c->tempoReale || IndiceMercato(c->sottostante) != u)
             continue;
-        if (nuovaBarra)
-            Scrivi(c.get(), QStringLiteral("COMM33"), campiBarra);
+        // The quote that follows a bar update lies in the slot its bars ended in.
+        for (const QStringList &campi : barre)
+            Scrivi(c.get(), QStringLiteral("COMM33"), campi);
         Scrivi(c.get(), QStringLiteral("COMM31"), campiTick);
     }
-    if (nuovaBarra)
-        mk.volumeBarra = 0;
 }
 
 void ServerQuotazioni::Invia_Avviso(const QString &flag, const QString &testo)

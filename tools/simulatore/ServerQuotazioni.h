@@ -7,14 +7,17 @@
 // on request. Messages can be delivered whole, split at every byte, or several
 // in one write. Used by tests in-process and by tools/quote-server.
 //
-// One clock serves the whole run: it starts after the newest bar of the first
-// underlying asked for, moves on only while a client takes real-time data, and
-// never goes back; an underlying whose history ends later moves it forward.
-// Each underlying keeps its own price, written with its own decimals. Every bar
-// sent is written into that underlying's history database as the client merges
-// it, so a later download and the last bars hold what the client was sent.
+// One clock serves the whole run: it starts where the newest of the histories ends,
+// moves on only while a client takes real-time data, never goes back, and skips
+// the hours and days on which no market a client follows trades. Every market
+// trades on it, on screen or not: one loaded again first makes the bars it would
+// have made meanwhile (MercatoSimulato). A bar update carries the newest ended bar
+// of each timeframe, as the generated history stamps it, and every bar that ends
+// is written into that underlying's history database, so a later download and the
+// last bars hold what a client merged.
 
 #include "market/Protocollo.h"
+#include "simulatore/MercatoSimulato.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -50,10 +53,9 @@ public:
         // Ticks a second, kept on average whatever the timer's grain; 0: one every interval.
         double Tick_Al_Secondo = 0.0;
         double Velocita = 1.0;  // clock seconds per real second
-        // A bar update carries the bars that have just ended, sent as their slot ends
-        // with their last price (the quote that follows lies in the new slot);
-        // otherwise the bars just begun.
-        bool Barre_Concluse = false;
+        // Every market trades around the clock, every day, as one open through the night;
+        // otherwise on weekdays within its trading hours.
+        bool Sempre_Aperto = false;
         Consegna Modo = Consegna::Normale;
         int Messaggi_Per_Scrittura = 3;  // Unite: messages joined in one write
     };
@@ -91,32 +93,31 @@ private:
     void Scrivi(Client *c, const QString &codice, const QStringList &campi);
     void Svuota(Client *c);
     void Rimuovi(Client *c);
-    // One underlying's prices, loaded at its first start and kept for the run.
-    struct Mercato {
-        bool caricato = false;
-        QString formato = QStringLiteral("0.00");  // its price pattern
-        double prezzo = 0.0;
-        double chiusuraPrecedente = 0.0;
-        double volumeBarra = 0.0;
-        double volumeGiorno = 0.0;
-        QString oraGiornaliera;
-        QDateTime fineStorico;  // its newest five-minute bar when loaded
-    };
-
     QString Percorso(int sottostante) const;
-    Mercato &Carica_Mercato(int sottostante);
+    // An underlying's market, picked up from its database at its first use and kept for the run.
+    MercatoSimulato &Carica_Mercato(int sottostante);
+    // Catches the market up with the clock, which starts here when it has not yet.
+    MercatoSimulato &Recupera(int sottostante);
     bool Ultime_Barre(int sottostante, QStringList *campi);
     void Avvia_Tempo_Reale(Client *c, int sottostante);
     void Tick();
     void Un_Tick(qint64 passoMs);
-    void Tick_Mercato(size_t indice, const QDateTime &prima);
+    // The moment `passoMs` after `prima` on which one of `mercati` trades: at most their
+    // close, or past their closed hours and days.
+    QDateTime Prossimo_Istante(const QDateTime &prima, qint64 passoMs, const std::vector<size_t> &mercati) const;
+    qint64 Passo_Tick_Ms() const;
+    std::vector<MercatoSimulato::Aggiornamento> Tick_Casuale(MercatoSimulato &mk, const QDateTime &t);
+    void Tick_Mercato(size_t indice, const QDateTime &t);
 
     Configurazione m_config;
     QTcpServer *m_server;
     std::vector<std::unique_ptr<Client>> m_client;
     QTimer m_timerTick;
     QDateTime m_orologio;
-    std::array<Mercato, 8> m_mercati;  // by underlying; 0 for a number outside 1..7
+    std::array<MercatoSimulato, 8> m_mercati;  // by underlying; 0 for a number outside 1..7
+    std::array<bool, 8> m_caricati{};
+    // The year its databases' two-digit years are read around: its own clock's, at its start.
+    int m_anno;
     quint32 m_caso = 12345;
     int m_prossimoId = 1;
     bool m_sospesi = false;

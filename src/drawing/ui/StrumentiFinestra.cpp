@@ -237,12 +237,11 @@ void StrumentiFinestra::Mostra_Coord_Graf(int slot)
     QLineEdit *fisso = Text_Coord_Graf.data();
     QWidget *riquadro = m_servizi->Riquadro(ridotto ? slot : s.cicli.Grafico_Corrente);
     if (fisso && riquadro && fisso->parentWidget()) {
-        const double larghezza = disegno::Larghezza_Text_Coord_Graf(s.shell);
+        const disegno::PostoLettura p = disegno::Posto_Text_Coord_Graf(
+            disegno::Larghezza_Text_Coord_Graf(s.shell), ridotto, schermo::PixelInTwips(riquadro->width()));
         const QPoint angolo = fisso->parentWidget()->mapFromGlobal(riquadro->mapToGlobal(QPoint(0, 0)));
-        const QRect r(angolo, riquadro->size());
-        const int w = schermo::TwipsInPixel(larghezza);
-        const QRect posto(r.right() + 1 - w - schermo::TwipsInPixel(ridotto ? 350 : 420),
-                          r.top() + schermo::TwipsInPixel(ridotto ? 220 : 150), w, schermo::TwipsInPixel(285));
+        const QRect posto(angolo + QPoint(schermo::TwipsInPixel(p.Left), schermo::TwipsInPixel(p.Top)),
+                          QSize(schermo::TwipsInPixel(p.Width), schermo::TwipsInPixel(p.Height)));
         if (fisso->geometry() != posto)
             fisso->setGeometry(posto);
         if (fisso->isHidden()) {

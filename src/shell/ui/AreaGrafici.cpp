@@ -2,6 +2,7 @@
 
 #include "Stato.h"
 #include "chart/ui/GraficoWidget.h"
+#include "drawing/Coordinate.h"
 #include "platform/Schermo.h"
 #include "shell/LayoutGrafici.h"
 #include "shell/ui/PannelloAvvio.h"
@@ -97,13 +98,7 @@ void AreaGrafici::Imposta_Layout_Ridotto()
     Sld_Zoom->hide();
     Sld_Compr->hide();
 
-    layout::MisureRiquadro misure;
-    misure.Altezza_Etichetta = RiquadroGrafico::Altezza_Etichetta;
-    misure.Larghezza_Etichetta = RiquadroGrafico::Larghezza_Etichetta;
-    misure.Larghezza_Led = RiquadroGrafico::Lato_Led;
-    misure.Altezza_Hsc = RiquadroGrafico::Spessore_Barra;
-    misure.Larghezza_Hsc_Y = RiquadroGrafico::Spessore_Barra;
-    misure.Lato_Pulsante = RiquadroGrafico::Lato_Pulsante;
+    const layout::MisureRiquadro misure = RiquadroGrafico::Misure(disegno::Larghezza_Text_Coord_Graf(m_stato.shell));
     const layout::LayoutRidotto l = layout::Layout_Ridotto(schermo::PixelInTwips(height()),
                                                            schermo::PixelInTwips(width()),
                                                            m_stato.cicli.Conf_Grafici, misure);

@@ -2,6 +2,7 @@
 
 #include "Stato.h"
 #include "chart/ui/GraficoWidget.h"
+#include "drawing/Coordinate.h"
 #include "indicators/ui/PannelloIndicatori.h"
 #include "platform/Schermo.h"
 #include "shell/LayoutGrande.h"
@@ -48,13 +49,7 @@ void AreaGrafici::Imposta_Layout_Grande(int grafico)
     std::array<Rettangolo, 4> pannelli;
     for (size_t s = 0; s < 4; ++s)
         pannelli[s] = InTwips(Frm_Graf[s]->geometry());
-    layout::MisureRiquadro misure;
-    misure.Altezza_Etichetta = RiquadroGrafico::Altezza_Etichetta;
-    misure.Larghezza_Etichetta = RiquadroGrafico::Larghezza_Etichetta;
-    misure.Larghezza_Led = RiquadroGrafico::Lato_Led;
-    misure.Altezza_Hsc = RiquadroGrafico::Spessore_Barra;
-    misure.Larghezza_Hsc_Y = RiquadroGrafico::Spessore_Barra;
-    misure.Lato_Pulsante = RiquadroGrafico::Lato_Pulsante;
+    const layout::MisureRiquadro misure = RiquadroGrafico::Misure(disegno::Larghezza_Text_Coord_Graf(stato.shell));
     const layout::LayoutGrande l = layout::Layout_Grande(
         grafico, schermo::PixelInTwips(height()), schermo::PixelInTwips(width()),
         Rettangolo{0, 0, layout::Larghezza_Strumenti, layout::Altezza_Strumenti}, pannelli,

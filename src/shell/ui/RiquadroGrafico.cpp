@@ -133,3 +133,16 @@ void RiquadroGrafico::Imposta_Vista(const layout::VistaGrafico &vista)
     };
     Graf_Battleplan->Imposta_Vista({margini(vista.Coperta), margini(vista.Testata)});
 }
+
+layout::MisureRiquadro RiquadroGrafico::Misure(double larghezzaLettura)
+{
+    layout::MisureRiquadro misure;
+    misure.Altezza_Etichetta = Altezza_Etichetta;
+    misure.Larghezza_Etichetta = Larghezza_Etichetta;
+    misure.Larghezza_Led = Lato_Led;
+    misure.Altezza_Hsc = Spessore_Barra;
+    misure.Larghezza_Hsc_Y = Spessore_Barra;
+    misure.Lato_Pulsante = Lato_Pulsante;
+    misure.Larghezza_Text_Coord_Graf = larghezzaLettura;
+    return misure;
+}

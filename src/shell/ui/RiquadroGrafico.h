@@ -74,6 +74,8 @@ public:
     static constexpr double Lato_Led = 150;
     static constexpr double Spessore_Barra = 255;
     static constexpr double Lato_Pulsante = 300;
+    // Those sizes as the layouts take them, with the fixed readout's width.
+    static layout::MisureRiquadro Misure(double larghezzaLettura);
 
 private:
     int m_slot;

@@ -2,8 +2,9 @@
 // with each control's own font: in both layouts, with the history and objects
 // panels, both colour schemes, both regional formats and at the minimum size, and
 // for each market with the widest prices its history holds. The chart texts stay
-// inside the chart, clear of one another; each price label says, in the window's
-// decimal sign, the value of the level it stands at.
+// inside the chart, clear of one another (captions on one line a blank apart) and of
+// the coordinate readout; each price label says, in the window's decimal sign, the
+// value of the level it stands at.
 
 #include "FinestraProva.h"
 #include "Stato.h"
@@ -41,8 +42,9 @@
 
 namespace {
 
-// Chart texts outside the part of the chart in sight, or over one another.
-QStringList etichetteNonIntere(RiquadroGrafico *r)
+// Chart texts outside the part of the chart in sight, under a control, over one another, or free
+// texts on one line closer than a blank: two that touch read as one. `lettura`: the fixed readout.
+QStringList etichetteNonIntere(RiquadroGrafico *r, QWidget *lettura)
 {
     QStringList fuori;
     GraficoWidget *g = r->Graf_Battleplan;
@@ -51,22 +53,28 @@ QStringList etichetteNonIntere(RiquadroGrafico *r)
     // The product mark lies faint under everything, by design.
     auto etichette = render_grafico::Etichette(*g, g->disposizione());
     std::erase_if(etichette, [](const auto &e) { return e.testo().contains(QLatin1String(costanti::Indirizzo_Web)); });
-    // The panel's buttons, lamp and scroll bars lie over the chart.
-    QList<QWidget *> sopra;
+    // The panel's buttons, lamp and scroll bars lie over the chart, and the readout over its panel.
+    QList<QRect> sopra;
     for (QWidget *w : r->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (w->isVisible() && w != r->Pic_Graf && !w->isAncestorOf(g) && w != g)
-            sopra << w;
+            sopra << w->geometry();
+    if (lettura->isVisible())
+        sopra << QRect(lettura->mapTo(r->window(), QPoint(0, 0)) - r->mapTo(r->window(), QPoint(0, 0)), lettura->size());
+    const double blank = QFontMetricsF(render_grafico::FontDaTesto(QString())).horizontalAdvance(QLatin1Char(' ')) - 0.01;
+    const auto testo = [](const render_grafico::Etichetta &e) { return e.tipo == render_grafico::Etichetta::Tipo::Testo; };
     for (size_t i = 0; i < etichette.size(); ++i) {
         const QRectF a = etichette[i].rettangolo.translated(origine);
         if (!inVista.contains(a))
             fuori << etichette[i].testo() + QStringLiteral(" at ") + TestoRettangolo(a) + QStringLiteral(" out of ") +
                          TestoRettangolo(inVista);
-        for (QWidget *w : sopra)
-            if (a.intersects(QRectF(w->geometry())))
-                fuori << etichette[i].testo() + QStringLiteral(" under ") + w->objectName();
-        for (size_t j = i + 1; j < etichette.size(); ++j)
-            if (a.intersects(etichette[j].rettangolo.translated(origine)))
+        for (const QRect &w : sopra)
+            if (a.intersects(QRectF(w)))
+                fuori << etichette[i].testo() + QStringLiteral(" under ") + TestoRettangolo(QRectF(w));
+        for (size_t j = i + 1; j < etichette.size(); ++j) {
+            const double distacco = testo(etichette[i]) && testo(etichette[j]) ? blank : 0;
+            if (a.adjusted(-distacco, 0, distacco, 0).intersects(etichette[j].rettangolo.translated(origine)))
                 fuori << etichette[i].testo() + QStringLiteral(" over ") + etichette[j].testo();
+        }
     }
     return fuori;
 }
@@ -274,12 +282,16 @@ private slots:
         QTest::newRow("minima RIDOTTO storico US") << false << true << false << 0 << false << true << 2;
         QTest::newRow("minima GRANDE UE") << true << false << false << 1 << true << true << 2;
         QTest::newRow("minima GRANDE oggetti US") << true << false << true << 0 << false << true << 2;
-        // Each market's price format, with the widest prices of its history.
+        // Each market's price format, with the widest prices of its history; its four charts
+        // narrowed by the history panel.
         const char *mercati[] = {"FtseMib", "Dax", "Eurostoxx", "Bund", "Mini S&P", "Mini Nasdaq", "Euro FX"};
         for (int u = 1; u <= 7; ++u)
-            for (bool ue : {true, false})
+            for (bool ue : {true, false}) {
                 QTest::addRow("%s %s", mercati[u - 1], ue ? "UE" : "US")
                     << true << true << true << (u + int(ue)) % 2 << ue << false << u;
+                QTest::addRow("%s RIDOTTO storico %s", mercati[u - 1], ue ? "UE" : "US")
+                    << false << true << false << (u + int(ue) + 1) % 2 << ue << false << u;
+            }
     }
     void testiInteri()
     {
@@ -328,7 +340,7 @@ private slots:
         QStringList prezziFalsi;
         for (RiquadroGrafico *r : area()->Frm_Graf)
             if (r->isVisible()) {
-                fuori << etichetteNonIntere(r);
+                fuori << etichetteNonIntere(r, area()->Text_Coord_Graf);
                 prezziFalsi << etichettePrezzoFalse(r, ue ? QLatin1Char(',') : QLatin1Char('.'));
             }
         QVERIFY2(prezziFalsi.isEmpty(), qPrintable(prezziFalsi.join(QStringLiteral(", "))));
