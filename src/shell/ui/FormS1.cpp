@@ -6,6 +6,7 @@
 #include "cycle/SalvaParametro.h"
 #include "market/ScrittoreStorico.h"
 #include "market/StoricoLocale.h"
+#include "platform/FileDurevole.h"
 #include "platform/Percorsi.h"
 #include "platform/Schermo.h"
 #include "platform/Socket.h"
@@ -307,6 +308,11 @@ bool FormS1::Form_Load()
                                 QStringLiteral("File di blocco: %1").arg(nomeBlocco));
         return false;
     }
+
+    // The lock is held: what a write killed midway left beside its file, anywhere (a picture
+    // on a stick), goes before anything is written, and from now on each such name is noted.
+    file_durevole::Annota_Nomi_In(percorsi::Cartella(sh.Cartella_Sistema) + QStringLiteral("/In_Scrittura"));
+    file_durevole::Rimuovi_Rimasti();
 
     sh.Blocco_Grafici = true;
     Imposta_Finestra_Avvio();
