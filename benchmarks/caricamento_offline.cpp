@@ -8,6 +8,7 @@
 #include "archive/CreaArchivi.h"
 #include "archive/StatoArchivio.h"
 #include "archive/TabSottostanti.h"
+#include "cycle/ScrittoreImmagini.h"
 #include "simulatore/GeneratoreStorico.h"
 #include "shell/ui/FinestraOperativa.h"
 #include "shell/ui/FormS1.h"
@@ -107,6 +108,9 @@ int main(int argc, char *argv[])
         void Errore(const QString &t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
     };
     pannelli->Imposta_Dialoghi(std::make_unique<Dialoghi>(file));
-    MisuraMediana(QStringLiteral("immagine_grafico_grande"), [&] { pannelli->Cmd_Foto_Click(0); });
+    MisuraMediana(QStringLiteral("immagine_grafico_grande"), [&] {
+        pannelli->Cmd_Foto_Click(0);
+        form.Scrittore_Immagini().Attendi();
+    });
     return QFile::exists(file) ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 // to allocate, and those that show the chart run window code.
 
 #include <QChar>
+#include <QImage>
 #include <QString>
 #include <cstdint>
 
@@ -68,8 +69,9 @@ public:
     virtual void Ridisegna_Grafico() = 0;
     // The control's own cross-hair pointer: 1 on, 0 off.
     virtual void Modo_Puntatore(int attivo) = 0;
-    // Writes the chart as a .bmp picture; false when it could not be written.
-    virtual bool Salva_Immagine(const QString &file) = 0;
+    // The chart as its picture file holds it (ModelloGrafico::Bmp); null when the control
+    // has no size. The file is the program's to write.
+    virtual QImage Immagine_Da_Salvare() = 0;
 
     // --- series attributes (current series) -------------------------------
     virtual bool Tipo_Punto_Serie(int tipo) noexcept = 0;  // 0 plain line, 3 line with markers

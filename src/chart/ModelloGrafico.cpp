@@ -1,7 +1,6 @@
 #include "chart/ModelloGrafico.h"
 
 #include "chart/RenderGrafico.h"
-#include "platform/FileDurevole.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -165,26 +164,23 @@ void ModelloGrafico::Ridisegna_Grafico() { ++m_ridisegni; }
 
 void ModelloGrafico::Modo_Puntatore(int attivo) { m_puntatore = attivo != 0; }
 
-bool ModelloGrafico::Salva_Immagine(const QString &file)
+QImage ModelloGrafico::Immagine_Da_Salvare()
 {
     QImage immagine(m_dimensione, QImage::Format_RGB32);
-    {
+    if (!immagine.isNull()) {
         QPainter p(&immagine);
         render_grafico::Disegna(*this, p, QRectF(QPointF(0, 0), QSizeF(m_dimensione)));
     }
-    return Scrivi_Bmp(immagine, file);
+    return immagine;
 }
 
-bool ModelloGrafico::Scrivi_Bmp(const QImage &immagine, const QString &file)
+QByteArray ModelloGrafico::Bmp(const QImage &immagine)
 {
-    if (file.isEmpty() || immagine.isNull())
-        return false;
     QByteArray dati;
     QBuffer buffer(&dati);
-    if (!buffer.open(QIODevice::WriteOnly) || !immagine.save(&buffer, "BMP"))
-        return false;
-    // Never a torn picture where a whole one stood.
-    return file_durevole::Scrivi(file, dati).ok;
+    if (immagine.isNull() || !buffer.open(QIODevice::WriteOnly) || !immagine.save(&buffer, "BMP"))
+        return {};
+    return dati;
 }
 
 bool ModelloGrafico::Tipo_Punto_Serie(int tipo) noexcept

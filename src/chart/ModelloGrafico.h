@@ -103,7 +103,7 @@ public:
     // Without a window nothing is painted later: the same as Ridisegna_Grafico.
     void Ridisegna_Subito() override { Ridisegna_Grafico(); }
     void Modo_Puntatore(int attivo) override;
-    bool Salva_Immagine(const QString &file) override;
+    QImage Immagine_Da_Salvare() override;
 
     bool Tipo_Punto_Serie(int tipo) noexcept override;
     bool Tipo_Marcatore_Serie(int tipo) noexcept override;
@@ -147,13 +147,13 @@ public:
     // Anything but appended series, points and texts changes it: the cue for a full repaint.
     quint64 versioneStruttura() const { return m_versione; }
 
-    // Size used by Salva_Immagine when the control has no window of its own.
+    // Size used by Immagine_Da_Salvare when the control has no window of its own.
     void impostaDimensione(QSize dimensione) { m_dimensione = dimensione; }
     QSize dimensione() const { return m_dimensione; }
 
-protected:
-    // `immagine` as a BMP file, written for good; false when it cannot be.
-    static bool Scrivi_Bmp(const QImage &immagine, const QString &file);
+    // `immagine` as the contents of a .bmp file, the one format a picture is saved in; empty
+    // when it cannot be.
+    static QByteArray Bmp(const QImage &immagine);
 
 private:
     static int indice(int numero, int massimo) { return (numero >= 1 && numero <= massimo) ? numero - 1 : 0; }

@@ -1,12 +1,12 @@
 #include "cycle/ImmagineGrafico.h"
 
 #include "cycle/ControlliGrafici.h"
+#include "cycle/ScrittoreImmagini.h"
 #include "cycle/StatoCicli.h"
 #include "platform/Costanti.h"
 #include "platform/StatoProgramma.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace ciclo {
 
@@ -36,27 +36,10 @@ QString Nome_Con_Estensione(const QString &file)
     return file + (file.endsWith(QLatin1Char('.')) ? QStringLiteral("bmp") : QStringLiteral(".bmp"));
 }
 
-namespace {
-
-// Why a picture could not be written, as far as the folder tells.
-QString motivoErrore(const QString &file)
-{
-    const QFileInfo cartella(QFileInfo(file).absolutePath());
-    const QString nome = QDir::toNativeSeparators(cartella.absoluteFilePath());
-    if (!cartella.exists())
-        return QStringLiteral("la cartella %1 non esiste").arg(nome);
-    if (!cartella.isDir())
-        return QStringLiteral("%1 non \u00E8 una cartella").arg(nome);
-    if (!cartella.isWritable())
-        return QStringLiteral("la cartella %1 \u00E8 in sola lettura").arg(nome);
-    return QStringLiteral("il file non pu\u00F2 essere scritto (disco pieno o file protetto)");
-}
-
-}  // namespace
-
 EsitoImmagine Salva_Immagine_Grafico(const StatoProgramma &programma, const StatoCicli &cicli,
                                      ControlliGrafici &controlli, int slot, const QDateTime &adesso,
-                                     const std::function<QString(const QString &proposto)> &scegli)
+                                     const std::function<QString(const QString &proposto)> &scegli,
+                                     ScrittoreImmagini &scrittore)
 {
     EsitoImmagine e;
     GraficoControllo *g = slot >= 0 && slot < costanti::Num_Slot ? controlli.Graf_Battleplan(slot) : nullptr;
@@ -69,10 +52,13 @@ EsitoImmagine Salva_Immagine_Grafico(const StatoProgramma &programma, const Stat
     const QString proposto = Nome_Immagine_Proposto(programma, adesso, cicli.Sottostante);
     e.file = Nome_Con_Estensione(scegli ? scegli(proposto) : QString());
     if (!e.file.isEmpty()) {
-        e.scritto = g->Salva_Immagine(e.file);
-        if (!e.scritto)
-            e.errore = QStringLiteral("Impossibile salvare l'immagine del grafico in %1: %2.")
-                           .arg(QDir::toNativeSeparators(e.file), motivoErrore(e.file));
+        const QImage immagine = g->Immagine_Da_Salvare();
+        e.accodato = !immagine.isNull();
+        if (e.accodato)
+            scrittore.Salva(e.file, immagine);
+        else
+            e.errore = scrittore.Testo_Avviso(0, QDir::toNativeSeparators(e.file),
+                                              QStringLiteral("il grafico non ha dimensioni"));
     }
 
     g->Titolo_Grafico(titolo, QStringLiteral("Font=Arial|9|bold|"), cicli.Colori[81], 2, -5, 1);

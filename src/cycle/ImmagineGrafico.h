@@ -1,8 +1,8 @@
 #pragma once
 
 // Saving the chart of one slot as a picture: the title gets the product line for
-// the picture, the user picks the file, the chart is written and the title goes
-// back to what the drawing made it, whatever the user chose.
+// the picture, the user picks the file, the chart's picture is queued to the pictures'
+// writer and the title goes back to what the drawing made it, whatever the user chose.
 
 #include <QDateTime>
 #include <QString>
@@ -11,6 +11,7 @@
 struct StatoProgramma;
 struct StatoCicli;
 class ControlliGrafici;
+class ScrittoreImmagini;
 
 namespace ciclo {
 
@@ -31,15 +32,16 @@ QString Titolo_Con_Marchio(const QString &titolo);
 QString Nome_Con_Estensione(const QString &file);
 
 struct EsitoImmagine {
-    bool scritto = false;
-    QString file;     // the file written to, extension added; empty when the user cancelled
-    QString errore;   // set when the file could not be written: which file, and why
+    bool accodato = false;  // queued to the writer, which tells a failure to write it itself
+    QString file;           // the file chosen, extension added; empty when the user cancelled
+    QString errore;         // set when the chart gave no picture to write
 };
 
 // `scegli` shows the save dialog with the proposed name and returns the chosen
 // file, or an empty text when the user cancelled: then nothing is written.
 EsitoImmagine Salva_Immagine_Grafico(const StatoProgramma &programma, const StatoCicli &cicli,
                                      ControlliGrafici &controlli, int slot, const QDateTime &adesso,
-                                     const std::function<QString(const QString &proposto)> &scegli);
+                                     const std::function<QString(const QString &proposto)> &scegli,
+                                     ScrittoreImmagini &scrittore);
 
 }  // namespace ciclo

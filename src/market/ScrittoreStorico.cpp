@@ -2,11 +2,7 @@
 
 std::vector<EsitoVoce> PoliticaStorico::Scrivi(const std::vector<Voce> &lotto)
 {
-    std::shared_ptr<file_durevole::Disco> d;
-    {
-        std::lock_guard blocco(mutexDisco);
-        d = disco;
-    }
+    const std::shared_ptr<file_durevole::Disco> d = disco.Prendi();
     std::vector<EsitoVoce> esiti;
     for (const Voce &v : lotto) {
         const file_durevole::Esito e = storico::Scrivi_File_Storico(v.percorso, v.contenuto, *d, v.anno);
@@ -36,7 +32,5 @@ QString ScrittoreStorico::Testo_Avviso(int, const QString &nome, const QString &
 
 void ScrittoreStorico::Imposta_Disco(std::shared_ptr<file_durevole::Disco> disco)
 {
-    PoliticaStorico &p = Politica_Scrittura();
-    std::lock_guard blocco(p.mutexDisco);
-    p.disco = disco ? std::move(disco) : std::make_shared<file_durevole::DiscoReale>();
+    Politica_Scrittura().disco.Imposta(std::move(disco));
 }

@@ -29,8 +29,7 @@ struct PoliticaStorico {
     static bool Insieme(const Voce &, const Voce &) { return false; }
     std::vector<EsitoVoce> Scrivi(const std::vector<Voce> &lotto);
 
-    std::mutex mutexDisco;
-    std::shared_ptr<file_durevole::Disco> disco = std::make_shared<file_durevole::DiscoReale>();
+    file_durevole::DiscoCondiviso disco;
 };
 
 class ScrittoreStorico : public Scrittore<PoliticaStorico> {

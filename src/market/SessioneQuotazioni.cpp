@@ -423,6 +423,13 @@ void SessioneQuotazioni::TimerCtrlConn_Timer()
     m_timerCtrlConn.stop();
     if (m_domandaWatchdog)
         return;
+    // The window's thread was held (a slow disk, Qt's own files) while the server went on:
+    // what it sent is still unread or unhandled. The link works; it is judged anew a whole
+    // interval after those messages.
+    if (Connesso() && (m_socket->Leggi_In_Attesa() || !m_arrivati.empty())) {
+        Arma_Watchdog();
+        return;
+    }
     m_domandaWatchdog = true;
     const quint64 tickPrima = m_messaggi.Tick_Ricevuti();
     const bool si = m_azioni.Domanda(AzioniSessione::Critica, Titolo_Perdita, Perdita);

@@ -41,14 +41,34 @@ QString accesso(const QString &percorso)
     return QStringLiteral("accesso negato");
 }
 
+// Something other than a plain file stands at the name: what it is.
+QString non_un_file(const QFileInfo &file)
+{
+    return file.isDir() ? QStringLiteral("al suo posto c'\u00E8 una cartella")
+                        : QStringLiteral("al suo posto c'\u00E8 un file speciale (un dispositivo o una pipe)");
+}
+
+// The folder is missing, or a part of its path is a file: the nearest part that exists.
+QString cartella_assente(const QString &percorso)
+{
+    QFileInfo parte(QFileInfo(percorso).absolutePath());
+    while (!parte.exists() && !parte.isRoot() && parte.absolutePath() != parte.absoluteFilePath())
+        parte.setFile(parte.absolutePath());
+    if (parte.exists() && !parte.isDir())
+        return QStringLiteral("%1 non \u00E8 una cartella").arg(QDir::toNativeSeparators(parte.absoluteFilePath()));
+    return QStringLiteral("la cartella %1 non esiste").arg(nomeCartella(percorso));
+}
+
 // A code that says nothing plain: what the disk and the folder show now.
 QString diagnosi(const QString &percorso, const QString &testoSistema)
 {
     if (percorso.isEmpty())
         return testoSistema.isEmpty() ? QStringLiteral("errore del sistema") : testoSistema;
+    if (const QFileInfo file(percorso); file.exists() && !file.isFile())
+        return non_un_file(file);
     const QString cartella = QFileInfo(percorso).absolutePath();
     if (!QFileInfo(cartella).isDir())
-        return QStringLiteral("la cartella %1 non esiste").arg(nomeCartella(percorso));
+        return cartella_assente(percorso);
     struct statvfs disco {};
     if (::statvfs(QFile::encodeName(cartella).constData(), &disco) == 0) {
         if (disco.f_flag & ST_RDONLY)

@@ -3,12 +3,14 @@
 #include "platform/ErroriFile.h"
 #include "platform/PuntiProva.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -35,14 +37,51 @@ QString destinazione(const QString &percorso)
     return info.isSymLink() ? percorso : info.filePath();
 }
 
-// "<name>.XXXXXX": the names the start clears beside the history files (storico::Rimuovi_Temporanei_Storico).
-QString nomeAParte(const QString &finale)
+QString sei_a_caso()
 {
     static const char cifre[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString nome = finale + QLatin1Char('.');
+    QString sei;
     for (int i = 0; i < 6; ++i)
-        nome += QLatin1Char(cifre[QRandomGenerator::global()->bounded(int(sizeof cifre - 1))]);
-    return nome;
+        sei += QLatin1Char(cifre[QRandomGenerator::global()->bounded(int(sizeof cifre - 1))]);
+    return sei;
+}
+
+// "<name>.XXXXXX": the names the start clears beside the history files (storico::Rimuovi_Temporanei_Storico).
+QString nomeAParte(const QString &finale) { return finale + QLatin1Char('.') + sei_a_caso(); }
+
+std::mutex mutexNote;
+QString cartellaNote;  // Annota_Nomi_In
+
+// The note that the file aside `nome` exists, made once the name is there (a kill just
+// before leaves a name unnoted, never a note of a name that is not the program's own);
+// its path, empty when there is no folder for notes or it takes none.
+QString annota(const QString &nome)
+{
+    QString cartella;
+    {
+        std::lock_guard blocco(mutexNote);
+        cartella = cartellaNote;
+    }
+    if (cartella.isEmpty())
+        return {};
+    // The line's end tells a whole note from one a crash cut short.
+    const QByteArray dove = QFile::encodeName(QFileInfo(nome).absoluteFilePath()) + '\n';
+    const int codice = errno;
+    for (int prova = 0; prova < 100; ++prova) {
+        const QString nota = cartella + QLatin1Char('/') + sei_a_caso() + sei_a_caso();
+        const int fd = ::open(QFile::encodeName(nota).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        const bool scritta = fd >= 0 && ::write(fd, dove.constData(), size_t(dove.size())) == dove.size();
+        if (fd >= 0)
+            ::close(fd);
+        if (!scritta && fd >= 0)
+            ::unlink(QFile::encodeName(nota).constData());
+        errno = codice;
+        return scritta ? nota : QString();
+    }
+    errno = codice;
+    return {};
 }
 
 // The file aside, open for writing: nameless where the system allows it, else with a free name.
@@ -53,12 +92,13 @@ struct AParte {
 
     int fd = -1;
     QString nome;
+    QString nota;  // annota(nome)
 
     bool Apri(const QString &finale)
     {
 #ifdef O_TMPFILE
         // Naming it later goes through /proc.
-        if (::access("/proc/self/fd", X_OK) == 0) {
+        if (!punti_prova::Senza_File_Anonimo() && ::access("/proc/self/fd", X_OK) == 0) {
             fd = ::open(QFile::encodeName(QFileInfo(finale).absolutePath()).constData(),
                         O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             // Any other error is the folder's, and a named file would meet it too.
@@ -74,6 +114,8 @@ struct AParte {
         }
         if (fd < 0)
             nome.clear();
+        else
+            nota = annota(nome);
         return fd >= 0;
     }
 
@@ -84,10 +126,12 @@ struct AParte {
         for (int prova = 0; nome.isEmpty() && prova < 100; ++prova) {
             const QString candidato = nomeAParte(finale);
             if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, QFile::encodeName(candidato).constData(),
-                         AT_SYMLINK_FOLLOW) == 0)
+                         AT_SYMLINK_FOLLOW) == 0) {
                 nome = candidato;
-            else if (errno != EEXIST)
+                nota = annota(nome);
+            } else if (errno != EEXIST) {
                 return false;
+            }
         }
         return !nome.isEmpty();
     }
@@ -98,13 +142,16 @@ struct AParte {
         return f < 0 || ::close(f) == 0;
     }
 
-    // What a failed write leaves goes; errno stays the failure's.
+    // What a failed write leaves goes, and the note of the name, renamed or gone; errno
+    // stays the failure's.
     ~AParte()
     {
         const int codice = errno;
         Chiudi();
         if (!nome.isEmpty())
             ::unlink(QFile::encodeName(nome).constData());
+        if (!nota.isEmpty())
+            ::unlink(QFile::encodeName(nota).constData());
         errno = codice;
     }
 };
@@ -133,6 +180,49 @@ bool DiscoReale::Rinomina(const QString &aParte, const QString &percorso)
 bool DiscoReale::Sincronizza_Cartella(const QString &cartella)
 {
     return !puntoFallisce(PassoScrittura::Cartella) && Sincronizza_Percorso(cartella);
+}
+
+void Annota_Nomi_In(const QString &cartella)
+{
+    if (!cartella.isEmpty())
+        QDir().mkpath(cartella);
+    std::lock_guard blocco(mutexNote);
+    cartellaNote = cartella;
+}
+
+int Rimuovi_Rimasti()
+{
+    QString cartella;
+    {
+        std::lock_guard blocco(mutexNote);
+        cartella = cartellaNote;
+    }
+    if (cartella.isEmpty())
+        return 0;
+    const QDir note(cartella);
+    int rimossi = 0;
+    for (const QString &n : note.entryList(QDir::Files | QDir::Hidden)) {
+        QFile nota(note.filePath(n));
+        if (!nota.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray dove = nota.readAll();
+        nota.close();
+        const bool intera = dove.startsWith('/') && dove.endsWith('\n');
+        dove.chop(1);
+        bool tieni = false;
+        struct stat info {};
+        if (!intera) {
+            // Cut short: it may name another file, and names nothing for sure.
+        } else if (::lstat(dove.constData(), &info) == 0) {
+            if (S_ISREG(info.st_mode) && ::unlink(dove.constData()) == 0)
+                ++rimossi;
+        } else {
+            tieni = !QFileInfo(QFileInfo(QFile::decodeName(dove)).absolutePath()).isDir();
+        }
+        if (!tieni)
+            nota.remove();
+    }
+    return rimossi;
 }
 
 bool Sincronizza_Percorso(const QString &percorso)

@@ -5,12 +5,15 @@
 // is synced. A step that fails leaves the file as it was (but the last, the folder's sync,
 // after which the file is whole with its new contents), and so does a process killed at any
 // moment; nothing is left beside the file (the file aside has no name until its rename where
-// the system allows it; else it is "<name>.XXXXXX", which a kill may leave).
+// the system allows it; else it is "<name>.XXXXXX", which a kill may leave: each such name is
+// noted while it exists, and the next start removes what a kill left, Rimuovi_Rimasti).
 // A link is followed: the file it leads to is replaced, the link stays.
 
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <memory>
+#include <mutex>
 
 namespace file_durevole {
 
@@ -38,6 +41,26 @@ public:
     bool Sincronizza_Cartella(const QString &cartella) override;
 };
 
+// The disk a writer's thread writes through, which a test may change while it runs.
+class DiscoCondiviso {
+public:
+    std::shared_ptr<Disco> Prendi() const
+    {
+        std::lock_guard blocco(m_mutex);
+        return m_disco;
+    }
+    // From the next write on; null puts back the program's disk.
+    void Imposta(std::shared_ptr<Disco> disco)
+    {
+        std::lock_guard blocco(m_mutex);
+        m_disco = disco ? std::move(disco) : std::make_shared<DiscoReale>();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::shared_ptr<Disco> m_disco = std::make_shared<DiscoReale>();
+};
+
 struct Esito {
     bool ok = true;
     QString causa;  // why not, in the trader's words (errori_file::Causa_Scrittura)
@@ -46,6 +69,16 @@ struct Esito {
 // `percorso` holds `contenuto`, written for good.
 Esito Scrivi(const QString &percorso, const QByteArray &contenuto, Disco &disco);
 Esito Scrivi(const QString &percorso, const QByteArray &contenuto);
+
+// From now on each name a file aside is given is noted in folder `cartella` (made when
+// missing), one small file a name, until the file aside goes or takes the file's name:
+// what a write killed midway left is then known for sure, wherever it was. Empty: not noted.
+void Annota_Nomi_In(const QString &cartella);
+// Removes the files aside that writes killed midway left, as the notes of the folder
+// Annota_Nomi_In names tell, and those notes: only a plain file at a noted name goes. A note
+// whose folder is not there now (a stick taken out) stays for the next start. Run at start,
+// before anything is written; returns how many files went.
+int Rimuovi_Rimasti();
 
 // What was written into a file, or renamed in a folder, reaches the disk: false, errno set,
 // when the system refuses. For a file built aside by other means (a database) before it is

@@ -34,4 +34,10 @@ bool Senza_Caratteri()
     return p && p->Senza_Caratteri();
 }
 
+bool Senza_File_Anonimo()
+{
+    PuntiProva *p = impostati.load();
+    return p && p->Senza_File_Anonimo();
+}
+
 }  // namespace punti_prova

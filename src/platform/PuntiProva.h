@@ -2,7 +2,8 @@
 
 // Where a test steps into the program: at each step of an archive repair (to end the
 // process there as a crash would, or to change a file behind the repair's back), at each
-// step of a file written for good on the program's disk (to stop there or make it fail), between
+// step of a file written for good on the program's disk (to stop there or make it fail, or to
+// have it built aside as on a disk without nameless files), between
 // opening the single-copy lock and taking it (to widen the race of two starts), and when
 // the program's face is registered (to have it missing). The shipped program sets none, and
 // then every point does nothing; the tests and the test build of the program
@@ -33,6 +34,9 @@ public:
     virtual void Prima_Del_Blocco() = 0;
     // True: the faces are sought where there are none.
     virtual bool Senza_Caratteri() = 0;
+    // True: the disk offers no nameless file (vfat, exFAT, many network mounts), so a file
+    // written for good is built aside under a name of its own from the start.
+    virtual bool Senza_File_Anonimo() = 0;
 };
 
 namespace punti_prova {
@@ -45,5 +49,6 @@ void Passo_Riparazione(PassoRiparazione passo);
 int Passo_Scrittura(PassoScrittura passo);
 void Prima_Del_Blocco();
 bool Senza_Caratteri();
+bool Senza_File_Anonimo();
 
 }  // namespace punti_prova

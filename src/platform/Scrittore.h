@@ -19,6 +19,10 @@
 //   static QString Nome(const Voce &);                  the file, as told ("S5M_2.dat")
 //   static bool Insieme(const Voce &primo, const Voce &altra);   written by one call
 //   std::vector<EsitoVoce> Scrivi(const std::vector<Voce> &);    on the writer's thread
+// and may say that its items are one-off saves:
+//   static constexpr bool Riprova = false;
+// then a failed item is not kept nor tried again: each failure is told (Scrittura_Fallita,
+// no failing period, no Scrittura_Ripresa), and one the exit keeps is in Preleva_Fallimenti.
 
 #include <QMetaObject>
 #include <QObject>
@@ -88,6 +92,13 @@ template <typename Politica>
 class Scrittore : public ScrittoreBase {
 public:
     using Voce = typename Politica::Voce;
+    // A failed item is kept and tried again, unless the policy says otherwise.
+    static constexpr bool Riprova = [] {
+        if constexpr (requires { Politica::Riprova; })
+            return bool(Politica::Riprova);
+        else
+            return true;
+    }();
     static constexpr std::chrono::milliseconds Riprova_Iniziale{1000};
     static constexpr std::chrono::milliseconds Riprova_Massima{30000};
 
@@ -166,6 +177,13 @@ public:
                 testi << QStringLiteral("%1: %2").arg(n, e.causa);
             }
         });
+        // A one-off item that failed is gone from the queue: its failure is all there is.
+        if constexpr (!Riprova)
+            for (const Evento &ev : m_eventi)
+                if (ev.fallita && !nomi.contains(ev.nome)) {
+                    nomi << ev.nome;
+                    testi << QStringLiteral("%1: %2").arg(ev.nome, ev.causa);
+                }
         std::erase_if(m_eventi, [](const Evento &ev) { return ev.fallita; });
         return testi;
     }
@@ -459,6 +477,11 @@ private:
             m_riprova = m_riprovaPrima;
             // The disk takes writes again: what failed before need not wait for its turn.
             Riprova_Falliti();
+        }
+        if constexpr (!Riprova) {
+            for (const Elemento &f : falliti)
+                m_eventi.push_back({true, f.richiedente, Politica::Nome(f.voce), f.causa});
+            return;
         }
         if (!falliti.empty()) {
             m_prossimaRiprova = Orologio::now() + m_riprova;

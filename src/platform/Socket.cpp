@@ -58,6 +58,11 @@ bool Socket::SendData(const QString &testo)
     return m_socket->write(byte) == byte.size();
 }
 
+bool Socket::Leggi_In_Attesa()
+{
+    return m_socket->state() == QAbstractSocket::ConnectedState && m_socket->waitForReadyRead(0);
+}
+
 void Socket::Close()
 {
     if (m_socket->state() == QAbstractSocket::UnconnectedState)

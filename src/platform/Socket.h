@@ -23,6 +23,9 @@ public:
     bool SendData(const QString &testo);
     // Harmless when not open.
     void Close();
+    // What the system holds for the connection and has not been read yet (the thread was
+    // held) is read now, DataArrival emitted for it: true when anything came.
+    bool Leggi_In_Attesa();
 
 signals:
     void Connected();

@@ -1,6 +1,7 @@
 #include "shell/Uscita.h"
 
 #include "archive/ScrittoreArchivio.h"
+#include "cycle/ScrittoreImmagini.h"
 #include "market/ScrittoreStorico.h"
 #include "platform/Socket.h"
 #include "shell/Pausa.h"
@@ -23,15 +24,18 @@ namespace {
 // returns; a later call, made by a handler that runs in one of its waits (a second
 // "SI", a signal), carries this one on instead of beginning another.
 struct Corsa {
-    Corsa(Socket &socket_, Uscita &uscita_, ScrittoreStorico *storici_, ScrittoreArchivio *archivio_, int attesaMs_)
-        : socket(socket_), uscita(uscita_), storici(storici_), archivio(archivio_), attesaMs(attesaMs_)
+    Corsa(Socket &socket_, Uscita &uscita_, ScrittoreStorico *storici_, ScrittoreArchivio *archivio_,
+          ScrittoreImmagini *immagini_, int attesaMs_)
+        : socket(socket_), uscita(uscita_), storici(storici_), archivio(archivio_), immagini(immagini_),
+          attesaMs(attesaMs_)
     {
         orologio.start();
     }
 
     bool In_Sospeso() const
     {
-        return (storici && storici->In_Sospeso() > 0) || (archivio && archivio->In_Sospeso() > 0);
+        return (storici && storici->In_Sospeso() > 0) || (archivio && archivio->In_Sospeso() > 0) ||
+               (immagini && immagini->In_Sospeso() > 0);
     }
     // Refused because another program holds the file: that passes once it lets go.
     bool In_Uso() const
@@ -64,6 +68,7 @@ struct Corsa {
     Uscita &uscita;
     ScrittoreStorico *storici;
     ScrittoreArchivio *archivio;
+    ScrittoreImmagini *immagini;
     const int attesaMs;
     QElapsedTimer orologio;
     QElapsedTimer riprovato;  // since the failed items were last queued again
@@ -108,11 +113,16 @@ QStringList Non_Salvati(const Corsa &c)
     if (c.archivio)
         for (const QString &f : c.archivio->Preleva_Fallimenti())
             righe << QStringLiteral("Impostazioni non salvate: ") + f;
+    if (c.immagini)
+        for (const QString &f : c.immagini->Preleva_Fallimenti())
+            righe << QStringLiteral("Immagine non salvata: ") + f;
     QStringList daScrivere;
     if (c.storici)
         daScrivere << c.storici->Da_Scrivere();
     if (c.archivio)
         daScrivere << c.archivio->Da_Scrivere();
+    if (c.immagini)
+        daScrivere << c.immagini->Da_Scrivere();
     for (const QString &nome : std::as_const(daScrivere))
         if (!detto(nome))
             restanti << nome;
@@ -162,11 +172,11 @@ QStringList Non_Salvati(const Corsa &c)
 }  // namespace
 
 void Chiudi_Programma(StatoShell &shell, Socket &socket, Uscita &uscita, ScrittoreStorico *storici,
-                      ScrittoreArchivio *archivio, int attesaMs)
+                      ScrittoreArchivio *archivio, int attesaMs, ScrittoreImmagini *immagini)
 {
     if (corsa)
         Prosegui(*corsa);
-    Corsa c(socket, uscita, storici, archivio, attesaMs);
+    Corsa c(socket, uscita, storici, archivio, immagini, attesaMs);
     corsa = &c;
     // Only a test's Termina leaves this frame (it throws): the next exit begins afresh.
     const auto fine = qScopeGuard([] { corsa = nullptr; });
@@ -185,6 +195,9 @@ void Chiudi_Programma(StatoShell &shell, Socket &socket, Uscita &uscita, Scritto
         // held back must still be written.
         archivio->Libera_Letture();
     }
+    // A picture that fails from here on is named at the end, not in a notice.
+    if (immagini)
+        immagini->Trattieni_Fallimenti();
     // The closing question goes before anything waits: nobody may answer it again.
     uscita.Scarica_Form_Msg();
     // The writers go on during the pauses: a slow disk is shown from half a second on.

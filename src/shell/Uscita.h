@@ -6,6 +6,7 @@
 
 struct StatoShell;
 class ScrittoreArchivio;
+class ScrittoreImmagini;
 class ScrittoreStorico;
 class Socket;
 
@@ -36,16 +37,16 @@ constexpr int Riprova_Uscita_ms = 250;
 
 // Raises Blocco_Grafici and Blocco_Aggiornamento, closes the message windows, logs out
 // with "COMM18" when the socket is connected, pauses 0.5 s, closes the socket, pauses
-// 0.5 s, waits for the history files and the archive batches still queued to `storici`
-// and `archivio`, trying again what another program's hold refuses (at most `attesaMs` from
-// its start, and shown when it takes time),
+// 0.5 s, waits for the history files, the archive batches and the pictures still queued to
+// `storici`, `archivio` and `immagini`, trying again what another program's hold refuses (at
+// most `attesaMs` from its start, and shown when it takes time),
 // names what was not saved (once on standard error, and in Uscita::Avviso_Uscita) and
 // ends the process. Also safe from inside Pausa or a modal window. Called again while it
 // runs (from a handler of one of its waits), it carries the same exit on to the same
 // bound: the exit runs once.
 [[noreturn]] void Chiudi_Programma(StatoShell &shell, Socket &socket, Uscita &uscita,
                                    ScrittoreStorico *storici = nullptr, ScrittoreArchivio *archivio = nullptr,
-                                   int attesaMs = Attesa_Salvataggi_Uscita_ms);
+                                   int attesaMs = Attesa_Salvataggi_Uscita_ms, ScrittoreImmagini *immagini = nullptr);
 [[noreturn]] void Chiudi_Programma(StatoShell &shell, Socket &socket);
 
 // Ends the process at once: output is flushed, no destructor or event runs.

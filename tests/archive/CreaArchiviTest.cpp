@@ -80,6 +80,7 @@ public:
     int Passo_Scrittura(PassoScrittura) override { return 0; }
     void Prima_Del_Blocco() override {}
     bool Senza_Caratteri() override { return false; }
+    bool Senza_File_Anonimo() override { return false; }
 
     std::map<PassoRiparazione, size_t> sincronie;
 

@@ -110,10 +110,10 @@ void GraficoRegistratore::Modo_Puntatore(int attivo)
     registra(QStringLiteral("Modo_Puntatore"), {n(attivo)});
     ModelloGrafico::Modo_Puntatore(attivo);
 }
-bool GraficoRegistratore::Salva_Immagine(const QString &file)
+QImage GraficoRegistratore::Immagine_Da_Salvare()
 {
-    registra(QStringLiteral("Salva_Immagine"), {file});
-    return ModelloGrafico::Salva_Immagine(file);
+    registra(QStringLiteral("Immagine_Da_Salvare"));
+    return ModelloGrafico::Immagine_Da_Salvare();
 }
 bool GraficoRegistratore::Tipo_Punto_Serie(int tipo) noexcept
 {

@@ -36,7 +36,7 @@ public:
                         int scostamentoY, int riservato) noexcept override;
     void Ridisegna_Grafico() override;
     void Modo_Puntatore(int attivo) override;
-    bool Salva_Immagine(const QString &file) override;
+    QImage Immagine_Da_Salvare() override;
     bool Tipo_Punto_Serie(int tipo) noexcept override;
     bool Tipo_Marcatore_Serie(int tipo) noexcept override;
     bool Colore_Marcatore_Serie(ColoreWin colore) noexcept override;

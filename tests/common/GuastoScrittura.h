@@ -5,11 +5,14 @@
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 // While it lives, the files the program writes for good on its own disk (file_durevole::Scrivi
 // without a disk of the test's) fail at step `passo` with `codice`, a full disk's unless told;
-// with `fermaAMeta` the writer stops at half a file, prints "META" and waits to be killed.
+// with `fermaAMeta` the writer stops at half a file, prints "META" and waits to be killed, and
+// `aMeta` runs there; with `senzaFileAnonimo` each file is built aside under a name, as on a
+// disk without O_TMPFILE.
 struct GuastoScrittura : PuntiProva {
     explicit GuastoScrittura(std::optional<PassoScrittura> passo_, int codice_ = ENOSPC)
         : passo(passo_), codice(codice_)
@@ -22,6 +25,8 @@ struct GuastoScrittura : PuntiProva {
 
     int Passo_Scrittura(PassoScrittura p) override
     {
+        if (p == PassoScrittura::A_Meta && aMeta)
+            aMeta();
         if (p == PassoScrittura::A_Meta && fermaAMeta) {
             std::printf("META\n");
             std::fflush(stdout);
@@ -32,8 +37,11 @@ struct GuastoScrittura : PuntiProva {
     void Passo_Riparazione(PassoRiparazione) override {}
     void Prima_Del_Blocco() override {}
     bool Senza_Caratteri() override { return false; }
+    bool Senza_File_Anonimo() override { return senzaFileAnonimo; }
 
     const std::optional<PassoScrittura> passo;
     const int codice;
     bool fermaAMeta = false;
+    bool senzaFileAnonimo = false;
+    std::function<void()> aMeta;
 };

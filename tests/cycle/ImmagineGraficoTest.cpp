@@ -4,7 +4,10 @@
 #include "SlotGraficoProva.h"
 
 #include "Stato.h"
+#include "chart/ModelloGrafico.h"
 #include "cycle/ImmagineGrafico.h"
+#include "cycle/ScrittoreImmagini.h"
+#include "platform/FileDurevole.h"
 #include "cycle/PosizioneBarra.h"
 #include "platform/Schermo.h"
 #include "shell/DisegnaGrafico.h"
@@ -12,7 +15,9 @@
 #include <QApplication>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QtTest>
 #include <memory>
 #include <optional>
@@ -145,20 +150,22 @@ private slots:
         QCOMPARE(ciclo::Nome_Con_Estensione(scelto), atteso);
     }
 
-    // A picture the disk does not take is reported with its reason and leaves no file, and
-    // a save over an earlier picture that fails at any step leaves that one whole.
+    // A picture the disk does not take is told by its writer with its true cause, once, is
+    // not tried again and leaves no file, and a save over an earlier picture that fails at
+    // any step leaves that one whole.
     void fileNonScritto_data()
     {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("motivo");
         QTest::addColumn<int>("passo");  // the step of the write that fails, -1 none
-        QTest::newRow("cartella mancante") << "manca/grafico" << "non esiste" << -1;
-        QTest::newRow("cartella in sola lettura") << "sola_lettura/grafico" << "in sola lettura" << -1;
-        QTest::newRow("un dispositivo al suo posto") << "pieno.bmp" << "disco pieno o file protetto" << -1;
+        QTest::newRow("cartella mancante") << "manca/grafico" << "manca non esiste" << -1;
+        QTest::newRow("cartella in sola lettura") << "sola_lettura/grafico" << "sola_lettura \u00E8 di sola lettura" << -1;
+        QTest::newRow("un dispositivo al suo posto") << "pieno.bmp" << "al suo posto c'\u00E8 un file speciale (un dispositivo o una pipe)" << -1;
+        QTest::newRow("una cartella al suo posto") << "cartella.bmp" << "al suo posto c'\u00E8 una cartella" << -1;
         QTest::newRow("disco pieno alla sincronia, resta il grafico di prima")
-            << "grafico" << "disco pieno" << int(PassoScrittura::Sincronia);
+            << "grafico" << "il disco \u00E8 pieno" << int(PassoScrittura::Sincronia);
         QTest::newRow("nome rifiutato, resta il grafico di prima")
-            << "grafico" << "non pu\u00F2 essere scritto" << int(PassoScrittura::Rinomina);
+            << "grafico" << "il disco \u00E8 pieno" << int(PassoScrittura::Rinomina);
     }
     void fileNonScritto()
     {
@@ -178,6 +185,8 @@ private slots:
         if (nome == QLatin1String("pieno.bmp") &&
             !QFile::link(QStringLiteral("/dev/full"), cartella.percorso() + QLatin1Char('/') + nome))
             QSKIP("no always-full device here");
+        if (nome == QLatin1String("cartella.bmp"))
+            QVERIFY(QDir().mkdir(cartella.percorso() + QLatin1Char('/') + nome));
         const QString file = cartella.percorso() + QLatin1Char('/') + nome;
         const QByteArray prima("un grafico di prima");
         if (passo >= 0) {
@@ -193,40 +202,92 @@ private slots:
         std::optional<GuastoScrittura> guasto;
         if (passo >= 0)
             guasto.emplace(PassoScrittura(passo));
-        const ciclo::EsitoImmagine e = ciclo::Salva_Immagine_Grafico(
-            stato->shell, stato->cicli, controlli, 0, prova::Adesso_Prova(), [&](const QString &) { return file; });
-        QVERIFY(!e.scritto);
+        ScrittoreImmagini scrittore;
+        scrittore.Imposta_Riprova(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
+        QSignalSpy fallite(&scrittore, &ScrittoreBase::Scrittura_Fallita);
+        const ciclo::EsitoImmagine e = ciclo::Salva_Immagine_Grafico(stato->shell, stato->cicli, controlli, 0,
+                                                                     prova::Adesso_Prova(),
+                                                                     [&](const QString &) { return file; }, scrittore);
+        QVERIFY(e.accodato && e.errore.isEmpty());
         QCOMPARE(e.file, ciclo::Nome_Con_Estensione(file));
-        QVERIFY2(e.errore.contains(QDir::toNativeSeparators(e.file)) && e.errore.contains(motivo), qPrintable(e.errore));
+        QTRY_COMPARE(fallite.count(), 1);
+        const QString errore = scrittore.Testo_Avviso(0, fallite[0][1].toString(), fallite[0][2].toString());
+        QCOMPARE(errore, QStringLiteral("Impossibile salvare l'immagine del grafico in %1: %2.")
+                             .arg(QDir::toNativeSeparators(e.file), fallite[0][2].toString()));
+        QVERIFY2(fallite[0][2].toString().endsWith(motivo), qPrintable(errore));
+        // Nothing is left to write, nor tried again.
+        QVERIFY(scrittore.Da_Scrivere().isEmpty());
+        scrittore.Attendi();
+        QCOMPARE(fallite.count(), 1);
         if (passo >= 0) {
             QFile vecchio(e.file);
             QVERIFY(vecchio.open(QIODevice::ReadOnly));
             QCOMPARE(vecchio.readAll(), prima);
         } else {
-            QVERIFY(!QFileInfo(e.file).isFile());
+            QVERIFY(!QFileInfo(e.file).isFile() || nome == QLatin1String("pieno.bmp"));
         }
         QCOMPARE(QDir(cartella.percorso()).entryList(QDir::Files | QDir::Hidden), presenti);
         QCOMPARE(QDir(solaLettura).entryList(QDir::Files).size(), 0);
     }
 
-    // A save killed while half the new picture is written leaves the earlier one whole.
-    void uccisoAMeta()
+    // A chart with no size gives no picture: told at once, nothing queued; and no empty file
+    // is ever written for a picture that cannot be made.
+    void senzaImmagine()
     {
         CartellaTemporanea cartella;
         const QString file = cartella.percorso() + QStringLiteral("/grafico.bmp");
         auto stato = std::make_unique<Stato>();
         PreparaStatoGrafico(*stato, 0, 8);
         ControlliMemoria controlli;
+        controlli.grafici[0].impostaDimensione(QSize());
+        ScrittoreImmagini scrittore;
+        QSignalSpy fallite(&scrittore, &ScrittoreBase::Scrittura_Fallita);
+        const ciclo::EsitoImmagine e = ciclo::Salva_Immagine_Grafico(stato->shell, stato->cicli, controlli, 0,
+                                                                     prova::Adesso_Prova(),
+                                                                     [&](const QString &) { return file; }, scrittore);
+        QVERIFY(!e.accodato);
+        QCOMPARE(e.errore, QStringLiteral("Impossibile salvare l'immagine del grafico in %1: il grafico non ha dimensioni.")
+                               .arg(QDir::toNativeSeparators(file)));
+        QCOMPARE(scrittore.In_Sospeso(), 0);
+        scrittore.Salva(file, QImage());
+        QTRY_COMPARE(fallite.count(), 1);
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+    // A save killed while half the new picture is written leaves the earlier one whole; on a
+    // disk without nameless files, the file aside beside it, which the next start removes,
+    // and nothing else: a trader's file of a like name stays.
+    void uccisoAMeta_data()
+    {
+        QTest::addColumn<bool>("anonimo");
+        QTest::newRow("O_TMPFILE") << true;
+        QTest::newRow("senza O_TMPFILE") << false;
+    }
+    void uccisoAMeta()
+    {
+        QFETCH(bool, anonimo);
+        CartellaTemporanea cartella;
+        const QString file = cartella.percorso() + QStringLiteral("/grafico.bmp");
+        const QString note = cartella.percorso() + QStringLiteral("/note");
+        auto stato = std::make_unique<Stato>();
+        PreparaStatoGrafico(*stato, 0, 8);
+        ControlliMemoria controlli;
         finestra::Disegna_Grafico(*stato, controlli, 0, 8);
-        QVERIFY(controlli.grafici[0].Salva_Immagine(file));
+        QVERIFY(file_durevole::Scrivi(file, ModelloGrafico::Bmp(controlli.grafici[0].Immagine_Da_Salvare())).ok);
         QFile letto(file);
         QVERIFY(letto.open(QIODevice::ReadOnly));
         const QByteArray prima = letto.readAll();
         letto.close();
+        QFile suo(cartella.percorso() + QStringLiteral("/grafico.bmp.backup"));
+        QVERIFY(suo.open(QIODevice::WriteOnly) && suo.write(prima.left(100)) == 100);
+        suo.close();
 
         QProcess figlio;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("IMMAGINE_FIGLIO"), file);
+        ambiente.insert(QStringLiteral("IMMAGINE_NOTE"), note);
+        if (!anonimo)
+            ambiente.insert(QStringLiteral("IMMAGINE_SENZA_ANONIMO"), QStringLiteral("1"));
         figlio.setProcessEnvironment(ambiente);
         figlio.start(QCoreApplication::applicationFilePath(), {});
         while (!figlio.canReadLine())
@@ -237,7 +298,17 @@ private slots:
         QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
         QVERIFY(letto.open(QIODevice::ReadOnly));
         QCOMPARE(letto.readAll(), prima);
-        QCOMPARE(QDir(cartella.percorso()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("grafico.bmp")});
+        const QStringList lasciati = QDir(cartella.percorso()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(lasciati.size(), anonimo ? 2 : 3);
+        QVERIFY2(anonimo || QRegularExpression(QStringLiteral("^grafico\\.bmp\\.[A-Za-z0-9]{6}$")).match(lasciati.last()).hasMatch(),
+                 qPrintable(lasciati.join(QLatin1Char(' '))));
+        // The next start.
+        file_durevole::Annota_Nomi_In(note);
+        const auto senzaNote = qScopeGuard([] { file_durevole::Annota_Nomi_In(QString()); });
+        QCOMPARE(file_durevole::Rimuovi_Rimasti(), anonimo ? 0 : 1);
+        QCOMPARE(QDir(cartella.percorso()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("grafico.bmp"), QStringLiteral("grafico.bmp.backup")}));
+        QCOMPARE(QDir(note).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void prezzoPiattoSenzaDivisioniPerZero()
@@ -259,7 +330,7 @@ private slots:
 };
 
 // The child of uccisoAMeta: another chart saved over the picture IMMAGINE_FIGLIO names, the
-// write stopped at its half.
+// write stopped at its half, as the program saves it (the names aside noted in IMMAGINE_NOTE).
 static int salvaFermandosi(const QString &file)
 {
     auto stato = std::make_unique<Stato>();
@@ -268,7 +339,12 @@ static int salvaFermandosi(const QString &file)
     finestra::Disegna_Grafico(*stato, controlli, 0, 8);
     GuastoScrittura punti(std::nullopt);
     punti.fermaAMeta = true;
-    return controlli.grafici[0].Salva_Immagine(file) ? 3 : 4;
+    punti.senzaFileAnonimo = qEnvironmentVariableIsSet("IMMAGINE_SENZA_ANONIMO");
+    file_durevole::Annota_Nomi_In(qEnvironmentVariable("IMMAGINE_NOTE"));
+    ScrittoreImmagini scrittore;
+    scrittore.Salva(file, controlli.grafici[0].Immagine_Da_Salvare());
+    scrittore.Attendi();
+    return 3;
 }
 
 int main(int argc, char **argv)

@@ -17,7 +17,7 @@ using namespace storico;
 namespace {
 
 constexpr int Vecchio = 1, Nuovo = 2, Riscritto = 3;
-constexpr int Uccisioni = 200;
+constexpr int Uccisioni = 100;  // each way
 
 QByteArray leggi(const QString &percorso)
 {
@@ -52,13 +52,22 @@ QStringList temporanei()
 }  // namespace
 
 // A save killed at any moment, most often with a file half written, leaves every
-// history file whole, old or new, and what it left beside them is cleaned at the next start.
+// history file whole, old or new, and what it left beside them is cleaned at the next start:
+// on a disk that offers nameless files (a kill at half a file leaves nothing beside it) and on
+// one that does not (it leaves the file aside, named).
 class ScritturaInterrottaTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void uccisoACaso_data()
+    {
+        QTest::addColumn<bool>("anonimo");
+        QTest::newRow("O_TMPFILE") << true;
+        QTest::newRow("senza O_TMPFILE") << false;
+    }
     void uccisoACaso()
     {
+        QFETCH(bool, anonimo);
         CartellaTemporanea cartella;
         StatoArchivio a;
         archivio::Inizializza_Tab_Sottostanti(a);
@@ -91,6 +100,11 @@ private slots:
             if (aMeta)
                 argomenti << QStringLiteral("--pausa-al-file") << QString::number(scritti + 1);
             QProcess figlio;
+            if (!anonimo) {
+                QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+                ambiente.insert(QStringLiteral("WAVELORE_PROVA_SENZA_FILE_ANONIMO"), QStringLiteral("1"));
+                figlio.setProcessEnvironment(ambiente);
+            }
             figlio.start(programma, argomenti);
             int visti = -1;  // "PRONTO" comes first
             bool meta = false;
@@ -121,6 +135,9 @@ private slots:
             }
             const QStringList lasciati = temporanei();
             conTemporanei += !lasciati.isEmpty();
+            // Half a file: its file aside has a name only where the disk offers no other way.
+            if (aMeta)
+                QCOMPARE(lasciati.size(), anonimo ? 0 : 1);
             QCOMPARE(Rimuovi_Temporanei_Storico(), int(lasciati.size()));
             QVERIFY(temporanei().isEmpty());
         }

@@ -347,6 +347,17 @@ class SessioneQuotazioniTest : public QObject {
         return sess;
     }
 
+    // A session logged in on a new `server`, underlying 2 drawn, its watchdog every `intervallo` ms.
+    std::unique_ptr<SessioneQuotazioni> Sorvegliata(Stato &s, Registro &r, int intervallo)
+    {
+        AvviaServer();
+        s.archivio.Sottostante_Corrente = 2;
+        s.shell.Blocco_Grafici = false;
+        auto sess = Collegata(s, r);
+        sess->Intervallo_Watchdog_ms = intervallo;
+        return sess;
+    }
+
     // The writer's news told as the window tells it, a notice that runs the event loop
     // while open: the session itself shows none.
     void Avvisa(ScrittoreStorico &w, Registro &r)
@@ -814,14 +825,10 @@ private slots:
         QFETCH(int, ritorni);
         QFETCH(bool, silenzio);
         const int intervallo = 150;
-        AvviaServer();
         Stato s;
-        s.archivio.Sottostante_Corrente = 2;
-        s.shell.Blocco_Grafici = false;
         Registro r;
         r.risposte = QList<bool>(ritorni + 1, si);
-        auto sess = Collegata(s, r);
-        sess->Intervallo_Watchdog_ms = intervallo;
+        auto sess = Sorvegliata(s, r, intervallo);
         QElapsedTimer ultimoTick;
         connect(sess.get(), &SessioneQuotazioni::Messaggio_Ricevuto, this, [&](const QString &c) {
             if (c == QLatin1String("COMM31"))
@@ -874,6 +881,32 @@ private slots:
             QCOMPARE(r.domande.size(), ritorni + 1);
             QVERIFY(r.stati.isEmpty());
         }
+    }
+
+    // The window's thread held past the watchdog's interval (a sync on a slow disk) while the
+    // server went on: the quotes that came meanwhile are read before the watchdog judges, and
+    // no question comes; a server silent for a whole interval afterwards is asked about.
+    void watchdog_dopo_la_finestra_ferma()
+    {
+        const int intervallo = 150;
+        Stato s;
+        Registro r;
+        auto sess = Sorvegliata(s, r, intervallo);
+        int tick = 0;
+        connect(sess.get(), &SessioneQuotazioni::Messaggio_Gestito, this,
+                [&tick](const QString &c) { tick += c == QLatin1String("COMM31") ? 1 : 0; });
+        sess->Richiesta_Dati_RT_Al_Server();
+        QTRY_VERIFY(sess->Watchdog_Attivo() && tick > 0);
+        server->Sospendi_Tick(true);
+        tick = 0;
+        // Held as a sync holds it: the quote reaches the system's buffer, unread, and the
+        // watchdog falls due.
+        server->Invia_Grezzo(codec1252::Codifica(QStringLiteral("COMM31\u00D805/12/2025 17:30:02\u00D81\u00D80\u00D81\u00D8")));
+        QThread::msleep(2 * intervallo);
+        QTRY_VERIFY(tick > 0);
+        QCOMPARE(r.domande, QStringList());
+        QVERIFY(sess->Watchdog_Attivo());
+        QTRY_COMPARE(r.domande.size(), 1);
     }
 
     // A message larger than the decoder holds cuts the link: the status names the

@@ -1,5 +1,7 @@
 // A file written for good: whole with its new contents, or, when any step fails, whole with
-// its old ones, the cause in the trader's words and nothing left beside it.
+// its old ones, the cause in the trader's words and nothing left beside it; on a disk that
+// offers nameless files (O_TMPFILE) and on one that does not, whose file aside has a name,
+// noted while it exists.
 
 #include "GuastoScrittura.h"
 #include "SincronieLente.h"
@@ -7,10 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -32,6 +37,15 @@ bool scrivi(const QString &percorso, const QByteArray &dati)
     return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size();
 }
 
+// The files aside the notes in `cartella` name.
+QStringList annotati(const QString &cartella)
+{
+    QStringList nomi;
+    for (const QString &n : QDir(cartella).entryList(QDir::Files))
+        nomi << QFile::decodeName(leggi(cartella + QLatin1Char('/') + n).chopped(1));
+    return nomi;
+}
+
 }  // namespace
 
 class FileDurevoleTest : public QObject {
@@ -40,6 +54,7 @@ class FileDurevoleTest : public QObject {
 private slots:
     void scrittura_data()
     {
+        QTest::addColumn<bool>("anonimo");  // the disk offers nameless files
         QTest::addColumn<QString>("caso");
         QTest::addColumn<int>("passo");  // the step that fails with `codice`, -1 none
         QTest::addColumn<int>("codice");
@@ -48,33 +63,53 @@ private slots:
         QTest::addColumn<QString>("rimasto");
         const int nessuno = -1, sincronia = int(PassoScrittura::Sincronia), rinomina = int(PassoScrittura::Rinomina),
                   cartella = int(PassoScrittura::Cartella);
-        QTest::newRow("written whole, its permissions kept") << "" << nessuno << 0 << "" << "nuovo";
-        QTest::newRow("written through a link, the link kept") << "collegamento" << nessuno << 0 << "" << "nuovo";
-        QTest::newRow("a new file") << "nuovo" << nessuno << 0 << "" << "nuovo";
-        QTest::newRow("the folder missing")
-            << "senza_cartella" << nessuno << 0 << "la cartella {cartella}/manca non esiste" << "nessuno";
-        QTest::newRow("the disk takes only part of it")
-            << "limite" << nessuno << 0 << "il file supera la dimensione consentita" << "vecchio";
-        QTest::newRow("the disk fills in the second half")
-            << "limite_dopo_meta" << nessuno << 0 << "il file supera la dimensione consentita" << "vecchio";
-        QTest::newRow("the sync refused by a full disk") << "" << sincronia << ENOSPC << "il disco \u00E8 pieno" << "vecchio";
-        QTest::newRow("the rename refused")
-            << "" << rinomina << EBUSY << "il file \u00E8 in uso da un altro programma" << "vecchio";
-        QTest::newRow("the folder's sync refused: the new contents are whole")
-            << "" << cartella << EIO << "errore di scrittura sul disco" << "nuovo";
-        QTest::newRow("a read-only file")
-            << "sola_lettura" << nessuno << 0 << "il file dati.bin \u00E8 di sola lettura" << "vecchio";
-        QTest::newRow("a folder at its name") << "cartella_al_posto" << nessuno << 0 << "?" << "altro";
-        QTest::newRow("a pipe at its name") << "pipe" << nessuno << 0 << "?" << "altro";
+        for (const bool anonimo : {true, false}) {
+            const auto riga = [anonimo](const char *nome) -> QTestData & {
+                return QTest::addRow("%s%s", nome, anonimo ? "" : ", no O_TMPFILE") << anonimo;
+            };
+            riga("written whole, its permissions kept") << "" << nessuno << 0 << "" << "nuovo";
+            riga("written through a link, the link kept") << "collegamento" << nessuno << 0 << "" << "nuovo";
+            riga("a new file") << "nuovo" << nessuno << 0 << "" << "nuovo";
+            riga("the folder missing")
+                << "senza_cartella" << nessuno << 0 << "la cartella {cartella}/manca non esiste" << "nessuno";
+            riga("a file where the folder should be")
+                << "file_per_cartella" << nessuno << 0 << "{cartella}/manca non \u00E8 una cartella" << "nessuno";
+            riga("the disk takes only part of it")
+                << "limite" << nessuno << 0 << "il file supera la dimensione consentita" << "vecchio";
+            riga("the disk fills in the second half")
+                << "limite_dopo_meta" << nessuno << 0 << "il file supera la dimensione consentita" << "vecchio";
+            riga("the sync refused by a full disk") << "" << sincronia << ENOSPC << "il disco \u00E8 pieno" << "vecchio";
+            riga("the rename refused")
+                << "" << rinomina << EBUSY << "il file \u00E8 in uso da un altro programma" << "vecchio";
+            riga("the folder's sync refused: the new contents are whole")
+                << "" << cartella << EIO << "errore di scrittura sul disco" << "nuovo";
+            riga("a read-only file")
+                << "sola_lettura" << nessuno << 0 << "il file dati.bin \u00E8 di sola lettura" << "vecchio";
+            riga("a folder at its name")
+                << "cartella_al_posto" << nessuno << 0 << "al suo posto c'\u00E8 una cartella" << "altro";
+            riga("a pipe at its name")
+                << "pipe" << nessuno << 0 << "al suo posto c'\u00E8 un file speciale (un dispositivo o una pipe)" << "altro";
+        }
     }
     void scrittura()
     {
+        QFETCH(bool, anonimo);
         QFETCH(QString, caso);
         QFETCH(int, passo);
         QFETCH(int, codice);
         QFETCH(QString, causa);
         QFETCH(QString, rimasto);
         QTemporaryDir cartella;
+        if (anonimo) {
+            const int fd = ::open(QFile::encodeName(cartella.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+            if (fd < 0)
+                QSKIP("no nameless files in this folder");
+            ::close(fd);
+        }
+        // The names of the files aside are noted elsewhere, as in the program's own folder.
+        QTemporaryDir note;
+        file_durevole::Annota_Nomi_In(note.path());
+        const auto senzaNote = qScopeGuard([] { file_durevole::Annota_Nomi_In(QString()); });
         QString percorso = cartella.filePath(QStringLiteral("dati.bin"));
         const QByteArray vecchio("il file com'era\n");
         // More than the limit lets through.
@@ -83,6 +118,8 @@ private slots:
             QVERIFY(QDir().mkdir(percorso));
         else if (caso == QLatin1String("pipe"))
             QVERIFY(::mkfifo(QFile::encodeName(percorso).constData(), 0600) == 0);
+        else if (caso == QLatin1String("file_per_cartella"))
+            QVERIFY(scrivi(cartella.filePath(QStringLiteral("manca")), vecchio));
         else if (caso != QLatin1String("nuovo") && caso != QLatin1String("senza_cartella"))
             QVERIFY(scrivi(percorso, vecchio));
         if (QFileInfo(percorso).isFile())
@@ -91,7 +128,7 @@ private slots:
         if (caso == QLatin1String("collegamento")) {
             percorso = cartella.filePath(QStringLiteral("collegamento"));
             QVERIFY(QFile::link(scritto, percorso));
-        } else if (caso == QLatin1String("senza_cartella")) {
+        } else if (caso == QLatin1String("senza_cartella") || caso == QLatin1String("file_per_cartella")) {
             scritto = percorso = cartella.filePath(QStringLiteral("manca/dati.bin"));
         } else if (caso == QLatin1String("sola_lettura")) {
             QVERIFY(QFile::setPermissions(percorso, QFile::ReadOwner));
@@ -99,9 +136,11 @@ private slots:
                 QSKIP("this user writes into a read-only file");
         }
         const QStringList prima = QDir(cartella.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        std::optional<GuastoScrittura> guasto;
-        if (passo >= 0)
-            guasto.emplace(PassoScrittura(passo), codice);
+        GuastoScrittura guasto(passo >= 0 ? std::optional(PassoScrittura(passo)) : std::nullopt, codice);
+        guasto.senzaFileAnonimo = !anonimo;
+        // Halfway, the file aside is noted by its name, or has none yet.
+        QStringList aMeta{QStringLiteral("<mai>")};
+        guasto.aMeta = [&] { aMeta = annotati(note.path()); };
 
         const qsizetype descrittori = aperti();
         const std::size_t giaFatte = sincronie::Percorsi().size();
@@ -119,8 +158,15 @@ private slots:
         QCOMPARE(aperti(), descrittori);
 
         QCOMPARE(e.ok, causa.isEmpty());
-        if (causa != QLatin1String("?"))
-            QCOMPARE(e.causa, QString(causa).replace(QStringLiteral("{cartella}"), QDir::toNativeSeparators(cartella.path())));
+        QCOMPARE(e.causa, QString(causa).replace(QStringLiteral("{cartella}"), QDir::toNativeSeparators(cartella.path())));
+        const QRegularExpression aParte(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+                                            .arg(QRegularExpression::escape(QFileInfo(scritto).absoluteFilePath())));
+        if (aMeta != QStringList{QStringLiteral("<mai>")}) {
+            QCOMPARE(aMeta.size(), anonimo ? 0 : 1);
+            QVERIFY2(anonimo || aParte.match(aMeta[0]).hasMatch(), qPrintable(aMeta.join(QLatin1Char(' '))));
+        }
+        // Renamed or gone, no file aside is noted any more.
+        QCOMPARE(annotati(note.path()), QStringList());
         if (rimasto == QLatin1String("altro"))
             QVERIFY(QFileInfo::exists(scritto) && !QFileInfo(scritto).isFile());
         else
@@ -139,7 +185,12 @@ private slots:
             const QString sistema = QFileInfo(cartella.path()).canonicalFilePath();
             const std::vector<std::string> fatte = sincronie::Percorsi();
             QCOMPARE(fatte.size(), giaFatte + 2);
-            QVERIFY2(QString::fromStdString(fatte[giaFatte]).startsWith(sistema + QLatin1Char('/')), fatte[giaFatte].c_str());
+            // Nameless, or "dati.bin.XXXXXX" beside the file.
+            const QString aParteSincronizzato = QString::fromStdString(fatte[giaFatte]);
+            QVERIFY2(aParteSincronizzato.startsWith(sistema + QLatin1Char('/')), fatte[giaFatte].c_str());
+            QVERIFY2(anonimo ? aParteSincronizzato.endsWith(QLatin1String(" (deleted)"))
+                             : aParte.match(QString(aParteSincronizzato).replace(sistema, QFileInfo(scritto).absolutePath())).hasMatch(),
+                     fatte[giaFatte].c_str());
             QCOMPARE(QString::fromStdString(fatte[giaFatte + 1]), sistema);
         }
         if (caso.isEmpty() && passo < 0)

@@ -105,6 +105,15 @@ struct ScrittoreProva : Scrittore<PoliticaProva> {
     QString Testo_Avviso(int, const QString &nome, const QString &causa) const override { return nome + causa; }
 };
 
+// One-off saves: a failed item is told and dropped.
+struct PoliticaUnaVolta : PoliticaProva {
+    static constexpr bool Riprova = false;
+};
+struct ScrittoreUnaVolta : Scrittore<PoliticaUnaVolta> {
+    void Metti(const QString &file) { Accoda({{file, QStringLiteral("k"), QStringLiteral("1")}}, 1); }
+    QString Testo_Avviso(int, const QString &nome, const QString &causa) const override { return nome + causa; }
+};
+
 using namespace std::chrono_literals;
 
 }  // namespace
@@ -330,6 +339,50 @@ private slots:
         s.Attendi();
         QCoreApplication::processEvents();
         QCOMPARE(fallite.count(), 0);
+    }
+
+    // A one-off save that fails is told, each one, and never tried again, by no way a kept
+    // item is; one the exit keeps is the exit's to name, once.
+    void una_volta_data()
+    {
+        QTest::addColumn<bool>("uscita");
+        QTest::newRow("told each time") << false;
+        QTest::newRow("kept for the exit") << true;
+    }
+    void una_volta()
+    {
+        QFETCH(bool, uscita);
+        ScrittoreUnaVolta s;
+        s.Imposta_Riprova(1ms, 1ms);
+        QSignalSpy fallite(&s, &ScrittoreBase::Scrittura_Fallita);
+        QSignalSpy riprese(&s, &ScrittoreBase::Scrittura_Ripresa);
+        if (uscita)
+            s.Trattieni_Fallimenti();
+        m_disco->Rifiuta(QStringLiteral("A"));
+        s.Metti(QStringLiteral("A"));
+        s.Metti(QStringLiteral("B"));
+        s.Attendi();
+        QCOMPARE(s.Da_Scrivere(), QStringList());
+        if (uscita) {
+            QCoreApplication::processEvents();
+            QCOMPARE(fallite.count(), 0);
+            QCOMPARE(s.Preleva_Fallimenti(), QStringList{QStringLiteral("A: il disco \u00E8 pieno")});
+            QCOMPARE(s.Preleva_Fallimenti(), QStringList());
+            return;
+        }
+        QTRY_COMPARE(fallite.count(), 1);
+        QCOMPARE(fallite.first(), (QVariantList{1, QStringLiteral("A"), QStringLiteral("il disco \u00E8 pieno")}));
+        // The same file again, refused again: told again.
+        s.Metti(QStringLiteral("A"));
+        QTRY_COMPARE(fallite.count(), 2);
+        m_disco->Accetta();
+        s.Riprova_Adesso();
+        s.Metti(QStringLiteral("C"));
+        s.Attendi();  // which tries a kept item once more
+        QCOMPARE(m_disco->tentativi.load(), 4);
+        QCOMPARE(m_disco->Contenuto(QStringLiteral("A")), QString());
+        QCOMPARE(riprese.count(), 0);
+        QCOMPARE(s.Preleva_Fallimenti(), QStringList());
     }
 
     // A reader of a file holds its next write off and sees what waits, oldest first; the

@@ -3,7 +3,7 @@
 // kills it. Prints "PRONTO" when both sets are read, then "." after each file written.
 // With --pausa-al-file K the K-th file (from 1) stops half written, its temporary file
 // holding half the contents and the file itself untouched: it prints "META" there and
-// waits to be killed.
+// waits to be killed. WAVELORE_PROVA_SENZA_FILE_ANONIMO set: every file is built aside under a name.
 //   riscrivi-storico VECCHIO NUOVO DESTINAZIONE [VOLTE] [--pausa-al-file K]   (VOLTE 0 or absent: for ever)
 
 #include "PuntiProvaAmbiente.h"
@@ -43,6 +43,9 @@ int main(int argc, char **argv)
     // Two-digit years are read and written round the year of "now", which a test names.
     if (!PuntiProvaAmbiente::Adesso_Da_Ambiente())
         return 2;
+    // A disk without nameless files, when the test names one.
+    static PuntiProvaAmbiente punti;
+    punti_prova::Imposta(&punti);
     QStringList a = QCoreApplication::arguments();
     long pausa = 0;
     const qsizetype opzione = a.indexOf(QStringLiteral("--pausa-al-file"));

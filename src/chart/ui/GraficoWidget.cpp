@@ -35,11 +35,10 @@ void GraficoWidget::Modo_Puntatore(int attivo)
     update();
 }
 
-bool GraficoWidget::Salva_Immagine(const QString &file)
+QImage GraficoWidget::Immagine_Da_Salvare()
 {
     // No control covers the picture file: the chart spreads over all of it.
-    const QImage immagine = Immagine(render_grafico::Vista{});
-    return Scrivi_Bmp(immagine, file);
+    return Immagine(render_grafico::Vista{});
 }
 
 void GraficoWidget::Visibile(bool visibile)

@@ -23,7 +23,7 @@ public:
     void Ridisegna_Grafico() override;
     void Ridisegna_Subito() override;
     void Modo_Puntatore(int attivo) override;
-    bool Salva_Immagine(const QString &file) override;
+    QImage Immagine_Da_Salvare() override;
     using ModelloGrafico::Visibile;
     void Visibile(bool visibile) override;
     bool Visibile() const noexcept override;

@@ -18,8 +18,10 @@ AvvisiSalvataggio::AvvisiSalvataggio(std::initializer_list<ScrittoreBase *> scri
         connect(s, &ScrittoreBase::Scrittura_Fallita, this,
                 [this, i](int richiedente, const QString &nome, const QString &causa) {
                     Fonte &f = m_fonti[i];
+                    // A writer of one-off saves tells each failure: none is lost to the next.
                     if (f.scrittore)
-                        f.testo = f.scrittore->Testo_Avviso(richiedente, nome, causa);
+                        f.testo += (f.testo.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                                   f.scrittore->Testo_Avviso(richiedente, nome, causa);
                     if (!m_aperto)
                         Mostra();
                 });

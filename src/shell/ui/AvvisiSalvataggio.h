@@ -2,8 +2,8 @@
 
 // The window's one route for notices about saving, whichever writer failed (the
 // history files', the archive's for the settings saved on their own and the trader's
-// own). Each writer tells a failing period once; here one notice about saving is open at
-// a time. A failure told while it is open is told in the next one, once the open one is
+// own, the pictures'). Each writer tells a failing period once (the pictures' writer each
+// picture that failed); here one notice about saving is open at a time. A failure told while it is open is told in the next one, once the open one is
 // closed, unless its writer caught up meanwhile (Scrittura_Ripresa): then nobody need
 // hear of it. While a writer keeps its failures for the exit, nothing of it opens.
 // A read held up by a writer (AvvisiLettura, platform/AttesaLettura.h) is told here too, in a

@@ -180,7 +180,7 @@ FinestraOperativa::FinestraOperativa(FormS1 &form)
     auto *navigazione = new NavigazioneFinestra(stato, *p.area, *p.ridisegno, *p.motore, this);
     p.controlliCiclo = new ControlliCiclo(stato, *p.area, *p.ridisegno, *p.cicli, navigazione->Navigazione(),
                                           p.area->Frm_Strumenti);
-    new PannelliFinestra(stato, *p.area, &form);  // the panels' picture and move buttons
+    new PannelliFinestra(stato, *p.area, &form, form.Scrittore_Immagini());  // the panels' picture and move buttons
     form.Frm_Battleplan->setFrameShape(QFrame::StyledPanel);
     form.Frm_Storico->setFrameShape(QFrame::StyledPanel);
     // The frames' captions sit in the band their layouts keep free at the top.

@@ -4,8 +4,10 @@
 #include "archive/ImpostazioniAvvio.h"
 #include "archive/ScrittoreArchivio.h"
 #include "cycle/SalvaParametro.h"
+#include "cycle/ScrittoreImmagini.h"
 #include "market/ScrittoreStorico.h"
 #include "market/StoricoLocale.h"
+#include "platform/FileDurevole.h"
 #include "platform/Percorsi.h"
 #include "platform/Schermo.h"
 #include "platform/Socket.h"
@@ -197,7 +199,8 @@ FormS1::FormS1(QWidget *parent) : QWidget(parent)
     m_socket->setObjectName(QStringLiteral("Socket"));
     m_scrittore = new ScrittoreStorico(this);
     m_scrittoreArchivio = new ScrittoreArchivio(this);
-    m_avvisiSalvataggio = new AvvisiSalvataggio({m_scrittore, m_scrittoreArchivio}, this);
+    m_scrittoreImmagini = new ScrittoreImmagini(this);
+    m_avvisiSalvataggio = new AvvisiSalvataggio({m_scrittore, m_scrittoreArchivio, m_scrittoreImmagini}, this);
     m_attesaLetture = std::make_unique<AttesaFinestra>(this);
     m_scrittoreArchivio->Imposta_Attesa_In_Uso(m_attesaLetture.get());
     m_messaggi = new GestoreMessaggi(m_stato.shell, this, [this] { Chiudi_Programma(); }, this);
@@ -307,6 +310,11 @@ bool FormS1::Form_Load()
                                 QStringLiteral("File di blocco: %1").arg(nomeBlocco));
         return false;
     }
+
+    // The lock is held: what a write killed midway left beside its file, anywhere (a picture
+    // on a stick), goes before anything is written, and from now on each such name is noted.
+    file_durevole::Annota_Nomi_In(percorsi::Cartella(sh.Cartella_Sistema) + QStringLiteral("/In_Scrittura"));
+    file_durevole::Rimuovi_Rimasti();
 
     sh.Blocco_Grafici = true;
     Imposta_Finestra_Avvio();
@@ -428,7 +436,7 @@ void FormS1::Chiudi_Programma()
         finestra::Chiudi_Finestre_Modali();
     }
     finestra::Chiudi_Programma(m_stato.shell, *m_socket, *m_uscita, m_scrittore, m_scrittoreArchivio,
-                               Attesa_Salvataggi_Uscita_ms);
+                               Attesa_Salvataggi_Uscita_ms, m_scrittoreImmagini);
 }
 
 void FormS1::Chiudi_Programma_Da_Segnale()

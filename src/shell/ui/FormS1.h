@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class ScrittoreArchivio;
+class ScrittoreImmagini;
 class ScrittoreStorico;
 class Socket;
 namespace archivio {
@@ -71,6 +72,8 @@ public:
     // made on their own); a loading reads what it holds laid over the files, the exit
     // waits for it.
     ScrittoreArchivio &Scrittore_Archivio() { return *m_scrittoreArchivio; }
+    // The writer of the chart pictures; the exit waits for it.
+    ScrittoreImmagini &Scrittore_Immagini() { return *m_scrittoreImmagini; }
     // The notices about saving, one open at a time, whichever writer failed.
     AvvisiSalvataggio &Avvisi_Salvataggio() { return *m_avvisiSalvataggio; }
     GestoreMessaggi &Messaggi() { return *m_messaggi; }
@@ -155,6 +158,7 @@ private:
     Socket *m_socket;
     ScrittoreStorico *m_scrittore;
     ScrittoreArchivio *m_scrittoreArchivio;
+    ScrittoreImmagini *m_scrittoreImmagini;
     AvvisiSalvataggio *m_avvisiSalvataggio;
     // What a loading's read does with a file another program holds: waits, told, then asks.
     std::unique_ptr<archivio::AttesaArchivi> m_attesaLetture;

@@ -12,12 +12,13 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 
-PannelliFinestra::PannelliFinestra(Stato &stato, AreaGrafici &area, QWidget *finestra)
-    : QObject(&area), m_stato(stato), m_area(area), m_finestra(finestra),
+PannelliFinestra::PannelliFinestra(Stato &stato, AreaGrafici &area, QWidget *finestra, ScrittoreImmagini &immagini)
+    : QObject(&area), m_stato(stato), m_area(area), m_finestra(finestra), m_immagini(immagini),
       m_dialoghi(std::make_unique<DialoghiPannelliUtente>(finestra))
 {
     setObjectName(QStringLiteral("PannelliFinestra"));
@@ -49,21 +50,26 @@ void PannelliFinestra::Cmd_Foto_Click(int slot)
     QDir().mkpath(ciclo::Cartella_Immagini(m_stato.shell));
     const ciclo::EsitoImmagine e = ciclo::Salva_Immagine_Grafico(
         m_stato.shell, m_stato.cicli, m_area, slot, dataora::Adesso(),
-        [this](const QString &proposto) { return m_dialoghi->Scegli_File(proposto); });
+        [this](const QString &proposto) { return m_dialoghi->Scegli_File(proposto); }, m_immagini);
     if (!e.errore.isEmpty())
         m_dialoghi->Errore(e.errore);
 }
 
+DialoghiPannelliUtente::~DialoghiPannelliUtente() { delete m_dialogo; }
+
 QString DialoghiPannelliUtente::Scegli_File(const QString &proposto)
 {
-    QFileDialog dialogo(m_finestra, QString(), QDir::toNativeSeparators(proposto),
-                        QStringLiteral("Pictures (*.bmp);;All files (*.*)"));
-    dialogo.setObjectName(QStringLiteral("CommonDialog1"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setOption(QFileDialog::DontUseNativeDialog, !m_nativo);
-    // Whatever name is typed, the file holds a BMP picture and its name ends so.
-    dialogo.setLabelText(QFileDialog::FileType, QStringLiteral("Salvata come BMP (.bmp):"));
+    if (!m_dialogo) {
+        m_dialogo = new QFileDialog(m_finestra, QString(), QString(), QStringLiteral("Pictures (*.bmp);;All files (*.*)"));
+        m_dialogo->setObjectName(QStringLiteral("CommonDialog1"));
+        m_dialogo->setAcceptMode(QFileDialog::AcceptSave);
+        m_dialogo->setFileMode(QFileDialog::AnyFile);
+        m_dialogo->setOption(QFileDialog::DontUseNativeDialog, !m_nativo);
+        // Whatever name is typed, the file holds a BMP picture and its name ends so.
+        m_dialogo->setLabelText(QFileDialog::FileType, QStringLiteral("Salvata come BMP (.bmp):"));
+    }
+    QFileDialog &dialogo = *m_dialogo;
+    dialogo.setDirectory(QFileInfo(proposto).absolutePath());
     dialogo.selectFile(proposto);
     if (dialogo.exec() != QDialog::Accepted)
         return {};

@@ -13,7 +13,9 @@
 
 struct Stato;
 class AreaGrafici;
+class QFileDialog;
 class QWidget;
+class ScrittoreImmagini;
 
 // What the panels ask of the user.
 class DialoghiPannelli {
@@ -26,23 +28,28 @@ public:
 };
 
 // The window's own: a save dialog on the proposed name (the platform's unless
-// `nativo` is false) and a message box, both over `finestra`.
+// `nativo` is false) and a message box, both over `finestra`. The dialog is made once and
+// kept, as the window's control CommonDialog1: a file dialog writes its own settings, with
+// a sync, when it goes, and on a slow disk that would hold the window after each picture.
 class DialoghiPannelliUtente : public DialoghiPannelli {
 public:
     explicit DialoghiPannelliUtente(QWidget *finestra, bool nativo = true) : m_finestra(finestra), m_nativo(nativo) {}
+    ~DialoghiPannelliUtente() override;
     QString Scegli_File(const QString &proposto) override;
     void Errore(const QString &testo) override;
 
 private:
     QPointer<QWidget> m_finestra;
     bool m_nativo;
+    QPointer<QFileDialog> m_dialogo;
 };
 
 class PannelliFinestra : public QObject {
     Q_OBJECT
 public:
-    // `finestra` is the main window: the pointer's owner and the dialogs' parent.
-    PannelliFinestra(Stato &stato, AreaGrafici &area, QWidget *finestra);
+    // `finestra` is the main window: the pointer's owner and the dialogs' parent. The
+    // pictures go to `immagini`, which tells a picture it could not write.
+    PannelliFinestra(Stato &stato, AreaGrafici &area, QWidget *finestra, ScrittoreImmagini &immagini);
 
     void Cmd_Foto_Click(int slot);
     void Cmd_Sposta_Click(int slot);
@@ -63,6 +70,7 @@ private:
     Stato &m_stato;
     AreaGrafici &m_area;
     QWidget *m_finestra;
+    ScrittoreImmagini &m_immagini;
     int m_pannelloSpostato = 0;
     QPoint m_presa;
     std::unique_ptr<DialoghiPannelli> m_dialoghi;

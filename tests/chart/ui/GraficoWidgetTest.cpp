@@ -1,13 +1,11 @@
 #include "../GraficoProva.h"
 #include "Confronto.h"
-#include "GuastoScrittura.h"
 
 #include "chart/RenderGrafico.h"
 #include "chart/ui/GraficoWidget.h"
 #include "platform/Schermo.h"
 
 #include <QImage>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace prova;
@@ -270,37 +268,24 @@ private slots:
 
     void salvaBmp()
     {
-        QTemporaryDir cartella;
         GraficoWidget w;
         w.resize(320, 200);
         prepara(w, 0, 10);
         linea(w, 2, 0, 5, 100, 5, Verde);
         w.Imposta_Vista({QMarginsF(2, 29, 55, 41), QMarginsF()});
         w.Ridisegna_Grafico();
-        const QString file = cartella.filePath(QStringLiteral("05.12.25 10.30 Dax"));  // no extension
-        QVERIFY(w.Salva_Immagine(file));
-        QImage letta(file, "BMP");
+        const QByteArray bmp = ModelloGrafico::Bmp(w.Immagine_Da_Salvare());
+        QVERIFY(bmp.startsWith("BM"));
+        const QImage letta = QImage::fromData(bmp, "BMP");
         QCOMPARE(letta.size(), QSize(320, 200));
         // Nothing covers the file: the chart is laid out over all of it.
         QCOMPARE(letta.convertToFormat(QImage::Format_RGB32), w.Immagine(render_grafico::Vista{}));
         QVERIFY(letta.convertToFormat(QImage::Format_RGB32) != w.Immagine());
-        // A save that fails at its last steps leaves the earlier picture whole.
-        QFile salvato(file);
-        QVERIFY(salvato.open(QIODevice::ReadOnly));
-        const QByteArray prima = salvato.readAll();
-        salvato.close();
-        linea(w, 2, 0, 2, 100, 2, Verde);
-        w.Ridisegna_Grafico();
-        for (const PassoScrittura passo : {PassoScrittura::Sincronia, PassoScrittura::Rinomina}) {
-            GuastoScrittura guasto(passo);
-            QVERIFY(!w.Salva_Immagine(file));
-            QVERIFY(salvato.open(QIODevice::ReadOnly));
-            QCOMPARE(salvato.readAll(), prima);
-            salvato.close();
-        }
-        QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-        QVERIFY(!w.Salva_Immagine(cartella.filePath(QStringLiteral("manca/dentro.bmp"))));
-        QVERIFY(!w.Salva_Immagine(QString()));
+        // A control without a size has no picture to give.
+        ModelloGrafico senzaMisura;
+        senzaMisura.impostaDimensione(QSize());
+        QVERIFY(senzaMisura.Immagine_Da_Salvare().isNull());
+        QVERIFY(ModelloGrafico::Bmp(senzaMisura.Immagine_Da_Salvare()).isEmpty());
     }
 };
 

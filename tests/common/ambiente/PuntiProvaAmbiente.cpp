@@ -14,7 +14,8 @@ const char Variabile_Adesso[] = "WAVELORE_PROVA_ADESSO";
 
 PuntiProvaAmbiente::PuntiProvaAmbiente()
     : m_ritardoMs(qEnvironmentVariableIntValue("WAVELORE_PROVA_RITARDO_BLOCCO")),
-      m_senzaCaratteri(qEnvironmentVariableIsSet("WAVELORE_PROVA_SENZA_CARATTERI"))
+      m_senzaCaratteri(qEnvironmentVariableIsSet("WAVELORE_PROVA_SENZA_CARATTERI")),
+      m_senzaFileAnonimo(qEnvironmentVariableIsSet("WAVELORE_PROVA_SENZA_FILE_ANONIMO"))
 {
     const QByteArray passo = qgetenv("WAVELORE_PROVA_ARRESTO_RIPARAZIONE");
     const char *const passi[] = {"copia", "completa", "accantonato", "in_posto"};

@@ -444,6 +444,9 @@ private slots:
         QFETCH(int, item);
         QFETCH(bool, banner);
         if (grado() != gradoSlot) {
+            // What the start queued for Sistema3.dat is written first: its commit would hold the
+            // file longer than this connection waits on a loaded machine.
+            m_prova->form->Scrittore_Archivio().Attendi();
             {
                 archivio::Connessione c(archivio::FileArchivio::Sistema3);
                 QVERIFY(c.Aggiorna(QStringLiteral("TABGRAF"), QStringLiteral("C5"), stato().archivio.Sottostante_Corrente,

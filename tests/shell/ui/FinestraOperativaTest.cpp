@@ -726,12 +726,35 @@ private slots:
             file.close();
         }
         const QString temporaneo = cartella.sistema() + QStringLiteral("/S5M_2.dat.AbCdEf");
-        QFile t(temporaneo);
-        QVERIFY(t.open(QIODevice::WriteOnly) && t.write("x") == 1);
-        t.close();
+        // A picture's file aside a kill left on a stick, noted as the write notes it, beside a
+        // trader's file of a like name, which no note names; noted names where a folder stands
+        // now, where nothing does, and on a stick taken out, whose note waits for it; a note a
+        // crash cut short after the picture's own name, which names nothing for sure.
+        const QString chiavetta = cartella.percorso() + QStringLiteral("/chiavetta");
+        const QString immagine = chiavetta + QStringLiteral("/grafico.bmp.Ab12Cd");
+        const QString cartellaAlPosto = chiavetta + QStringLiteral("/grafico.bmp.Cd34Ef");
+        const QString note = cartella.sistema() + QStringLiteral("/In_Scrittura");
+        QVERIFY(QDir().mkpath(cartellaAlPosto) && QDir().mkpath(note));
+        const auto nota = [&](const char *nome, const QString &dove, bool intera = true) {
+            return std::pair{note + QLatin1Char('/') + QLatin1String(nome), QFile::encodeName(dove) + (intera ? "\n" : "")};
+        };
+        for (const auto &[nome, dati] :
+             {std::pair{temporaneo, QByteArray("x")}, std::pair{immagine, QByteArray("BM")},
+              std::pair{chiavetta + QStringLiteral("/grafico.bmp.backup"), QByteArray("BM")}, nota("Xy12Ab34Cd56", immagine),
+              nota("Xy12Ab34Cd57", cartellaAlPosto), nota("Xy12Ab34Cd58", chiavetta + QStringLiteral("/x.bmp.Gh56Ij")),
+              nota("Xy12Ab34Cd59", cartella.percorso() + QStringLiteral("/tolta/x.bmp.Gh56Ij")),
+              std::pair{chiavetta + QStringLiteral("/grafico.bmp"), QByteArray("BM")},
+              nota("Xy12Ab34Cd60", chiavetta + QStringLiteral("/grafico.bmp."), false)}) {
+            QFile t(nome);
+            QVERIFY(t.open(QIODevice::WriteOnly) && t.write(dati) == dati.size());
+        }
 
         QCOMPARE(prova.AvviaOffline(), aperto != 0);
         QVERIFY(!QFile::exists(temporaneo));
+        QCOMPARE(QDir(chiavetta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("grafico.bmp"), QStringLiteral("grafico.bmp.backup"),
+                              QStringLiteral("grafico.bmp.Cd34Ef")}));
+        QCOMPARE(QDir(note).entryList(QDir::Files), QStringList{QStringLiteral("Xy12Ab34Cd59")});
         QStringList avvisi = prova.avvisi;
         if (reale) {
             QVERIFY(avvisi.isEmpty());

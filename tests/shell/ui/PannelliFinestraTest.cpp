@@ -8,6 +8,10 @@
 #include "Stato.h"
 #include "archive/CreaArchivi.h"
 #include "cycle/ImmagineGrafico.h"
+#include "cycle/ScrittoreImmagini.h"
+#include "market/ScrittoreStorico.h"
+#include "archive/ScrittoreArchivio.h"
+#include "SincronieLente.h"
 #include "chart/DisposizioneGrafico.h"
 #include "chart/ModelloGrafico.h"
 #include "platform/Percorsi.h"
@@ -25,6 +29,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QtTest>
 #include <algorithm>
@@ -156,26 +163,33 @@ private slots:
 
     // The picture button of a slot that is not the current one saves that slot's
     // chart, with the product line in its title while the dialog is open; the title
-    // comes back whatever the user does, and only an accepted name is written.
+    // comes back whatever the user does, and only an accepted name is written, off the
+    // window: on a disk whose every sync takes 3 s the window answers meanwhile and makes
+    // no sync of its own. A picture not written is told by the window's notice about
+    // saving, with its true cause.
     void fotoDelRiquadro_data()
     {
         // Relative to the temporary folder; "" cancels, "proposto" keeps the proposed name.
         QTest::addColumn<QString>("scelta");
         QTest::addColumn<QString>("atteso");  // the file written, "" none
-        QTest::addColumn<QString>("motivo");  // what the error message says, "" no message
-        QTest::newRow("salvata") << "Immagini/grafico.bmp" << "Immagini/grafico.bmp" << "";
-        QTest::newRow("senza estensione") << "Immagini/grafico" << "Immagini/grafico.bmp" << "";
-        QTest::newRow("altra estensione") << "Immagini/grafico.png" << "Immagini/grafico.png.bmp" << "";
-        QTest::newRow("nome proposto") << "proposto" << "proposto.bmp" << "";
-        QTest::newRow("annullata") << "" << "" << "";
-        QTest::newRow("percorso su un file") << "non_cartella/grafico.bmp" << "" << "non \u00E8 una cartella";
-        QTest::newRow("cartella mancante") << "manca/grafico" << "" << "non esiste";
+        QTest::addColumn<QString>("motivo");  // the cause the notice gives ({cartella} the folder), "" no notice
+        QTest::addColumn<int>("sincronia");   // ms each sync of the disk takes
+        QTest::newRow("salvata") << "Immagini/grafico.bmp" << "Immagini/grafico.bmp" << "" << 0;
+        QTest::newRow("senza estensione") << "Immagini/grafico" << "Immagini/grafico.bmp" << "" << 0;
+        QTest::newRow("altra estensione") << "Immagini/grafico.png" << "Immagini/grafico.png.bmp" << "" << 0;
+        QTest::newRow("nome proposto") << "proposto" << "proposto.bmp" << "" << 0;
+        QTest::newRow("annullata") << "" << "" << "" << 0;
+        QTest::newRow("percorso su un file") << "non_cartella/grafico.bmp" << "" << "{cartella}/non_cartella non \u00E8 una cartella" << 0;
+        QTest::newRow("cartella mancante") << "manca/grafico" << "" << "la cartella {cartella}/manca non esiste" << 0;
+        QTest::newRow("una cartella al suo nome") << "occupato" << "" << "al suo posto c'\u00E8 una cartella" << 0;
+        QTest::newRow("disco lento") << "Immagini/grafico.bmp" << "Immagini/grafico.bmp" << "" << 3000;
     }
     void fotoDelRiquadro()
     {
         QFETCH(QString, scelta);
         QFETCH(QString, atteso);
         QFETCH(QString, motivo);
+        QFETCH(int, sincronia);
         const int slot = stato().cicli.Grafico_Corrente == 2 ? 1 : 2;
         QVERIFY(stato().cicli.Conf_Grafici[size_t(slot)].in_uso == 1);
         const int corrente = stato().cicli.Grafico_Corrente;
@@ -184,6 +198,9 @@ private slots:
         QFile nonCartella(m_prova->cartella->percorso() + QStringLiteral("/non_cartella"));
         QVERIFY(nonCartella.open(QIODevice::WriteOnly));
         nonCartella.close();
+        QVERIFY(QDir().mkpath(m_prova->cartella->percorso() + QStringLiteral("/occupato.bmp")));
+        ScrittoreImmagini &scrittore = m_prova->form->Scrittore_Immagini();
+        MessaggiCatturati notizie(QMessageBox::Ok);
         GraficoWidget *g = area()->Frm_Graf[size_t(slot)]->Graf_Battleplan;
         const QString titolo = stato().cicli.Titoli_Grafici[size_t(slot)];
         const QString file = scelta.isEmpty() || scelta == QLatin1String("proposto")
@@ -232,9 +249,25 @@ private slots:
         });
         // Redraws still due from the start would change the chart while the dialog is open.
         QTRY_VERIFY(!m_prova->op->Ridisegno().Timer_Disegno.isActive() && !m_prova->op->Ridisegno().Timer_Indicatori.isActive());
+        // What the start queued is on disk: the syncs from here on are the picture's.
+        m_prova->form->Scrittore().Attendi();
+        m_prova->form->Scrittore_Archivio().Attendi();
+        sincronie::Imposta_Ritardo(sincronia);
+        const auto svelta = qScopeGuard([] { sincronie::Imposta_Ritardo(0); });
+        const std::uint64_t sulThread = sincronie::Sul_Thread_Principale();
+        const std::size_t giaFatte = sincronie::Percorsi().size();
         guardia.start(10);
         QTest::mouseClick(area()->Frm_Graf[size_t(slot)]->Cmd_Foto, Qt::LeftButton);
         QVERIFY(visto);
+        if (sincronia > 0) {
+            // The click is over, the picture not yet written: the window goes on meanwhile.
+            QCOMPARE(scrittore.In_Sospeso(), 1);
+            bool risponde = false;
+            QTimer::singleShot(0, this, [&] { risponde = scrittore.In_Sospeso() == 1; });
+            QTRY_VERIFY(risponde);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(scrittore.In_Sospeso() == 0, 20000);
+        QCOMPARE(sincronie::Sul_Thread_Principale(), sulThread);
 
         QVERIFY(QFileInfo(immagini).isDir());
         QCOMPARE(QFileInfo(proposto).absolutePath(), QFileInfo(immagini).absoluteFilePath());
@@ -252,6 +285,12 @@ private slots:
         const QString scrittoIn = atteso == QLatin1String("proposto.bmp") ? proposto + QStringLiteral(".bmp")
                                 : scritto ? m_prova->cartella->percorso() + QLatin1Char('/') + atteso : QString();
         QVERIFY2(!scritto || QFileInfo(scrittoIn).isFile(), qPrintable(scrittoIn));
+        if (scritto) {
+            // The picture's syncs, file and folder, made by its writer.
+            const std::vector<std::string> fatte = sincronie::Percorsi();
+            QCOMPARE(fatte.size(), giaFatte + 2);
+            QCOMPARE(QString::fromStdString(fatte.back()), QFileInfo(QFileInfo(scrittoIn).absolutePath()).canonicalFilePath());
+        }
         // Nothing else is left behind, not even a half-written file.
         const bool inImmagini = scritto && QFileInfo(scrittoIn).absolutePath() == QFileInfo(immagini).absoluteFilePath();
         QCOMPARE(QDir(immagini).entryList(QDir::Files).size(), inImmagini ? 1 : 0);
@@ -294,10 +333,43 @@ private slots:
             QVERIFY(scritta(QRect(r.left(), r.top(), r.width(), r.height() / 2)));
             QVERIFY(scritta(QRect(r.left(), r.top() + r.height() / 2, r.width(), r.height() - r.height() / 2)));
         }
-        QCOMPARE(m_errori.size(), motivo.isEmpty() ? 0 : 1);
-        if (!m_errori.isEmpty())
-            QVERIFY2(m_errori.first().contains(QStringLiteral("grafico.bmp")) && m_errori.first().contains(motivo),
-                     qPrintable(m_errori.join(QLatin1Char(';'))));
+        QCOMPARE(m_errori, QStringList());
+        QTRY_COMPARE(notizie.testi.size(), motivo.isEmpty() ? 0 : 1);
+        if (!motivo.isEmpty())
+            QCOMPARE(notizie.testi.first(),
+                     QStringLiteral("Wavelore \u00AE|Impossibile salvare l'immagine del grafico in %1: %2.|testo")
+                         .arg(QDir::toNativeSeparators(ciclo::Nome_Con_Estensione(file)),
+                              QString(motivo).replace(QStringLiteral("{cartella}"),
+                                                      QDir::toNativeSeparators(m_prova->cartella->percorso()))));
+    }
+
+    // Each picture not written is told, those that fail while a notice is open in the next,
+    // none lost to another.
+    void immaginiNonScritteDetteTutte()
+    {
+        ScrittoreImmagini &scrittore = m_prova->form->Scrittore_Immagini();
+        QSignalSpy fallite(&scrittore, &ScrittoreBase::Scrittura_Fallita);
+        QImage immagine(20, 10, QImage::Format_RGB32);
+        immagine.fill(Qt::red);
+        const QString manca = m_prova->cartella->percorso() + QStringLiteral("/manca/");
+        AvvisiTenuti avvisi;
+        // While the first notice is open: its own failure is still being told.
+        avvisi.durante = [&, aperto = false]() mutable {
+            if (std::exchange(aperto, true))
+                return;
+            scrittore.Salva(manca + QStringLiteral("b.bmp"), immagine);
+            scrittore.Salva(manca + QStringLiteral("c.bmp"), immagine);
+            QTRY_COMPARE(fallite.size(), 2);
+        };
+        scrittore.Salva(manca + QStringLiteral("a.bmp"), immagine);
+        QTRY_COMPARE(avvisi.testi.size(), 2);
+        const QStringList nomi{QStringLiteral("a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp")};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(avvisi.testi[i == 0 ? 0 : 1].count(QStringLiteral("Impossibile salvare l'immagine del grafico in %1")
+                                                            .arg(QDir::toNativeSeparators(manca + nomi[i]))),
+                     1);
+        QCOMPARE(avvisi.aperti, 1);
+        QCOMPARE(fallite.size(), 3);
     }
 
     // Every button of this work can be clicked in the real window: shown, enabled,

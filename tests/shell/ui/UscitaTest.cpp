@@ -10,9 +10,11 @@
 #include "archive/ScrittoreArchivio.h"
 #include "archive/StatoArchivio.h"
 #include "archive/TabSottostanti.h"
+#include "cycle/ScrittoreImmagini.h"
 #include "market/ScrittoreStorico.h"
 #include "market/SessioneQuotazioni.h"
 #include "platform/AttesaLettura.h"
+#include "platform/Percorsi.h"
 #include "platform/Socket.h"
 #include "shell/Pausa.h"
 #include "shell/Uscita.h"
@@ -249,6 +251,11 @@ private slots:
         QTest::newRow("chiusura, storico che fallisce nell'attesa")
             << "chiusura_guasto_in_uscita" << 0 << 1000 << limite << true << true << true
             << QStringLiteral("AVVISO Wavelore \u00AE\n") + nellUscita << nellUscita;
+        const QString immagine = QStringLiteral(
+            "Immagine non salvata: {cartella}/manca/grafico.bmp: la cartella {cartella}/manca non esiste\n");
+        QTest::newRow("chiusura, un'immagine scritta e una che fallisce nell'attesa")
+            << "chiusura_immagini" << 0 << 700 << limite << true << true << true
+            << QStringLiteral("AVVISO Wavelore \u00AE\n") + immagine << immagine;
         QTest::newRow("SIGTERM, sincronie senza fine")
             << "segnale_bloccato" << int(SIGTERM) << sempre << 2000 << true << false << false << ""
             << "Salvataggio non concluso in 2 secondi: S5M_3.dat, S5M_4.dat e Sistema3.dat restano come prima.\n";
@@ -268,6 +275,8 @@ private slots:
         QFETCH(QString, avviso);
         QFETCH(QString, errore);
         CartellaTemporanea cartella;
+        avviso.replace(QStringLiteral("{cartella}"), QDir::toNativeSeparators(cartella.percorso()));
+        errore.replace(QStringLiteral("{cartella}"), QDir::toNativeSeparators(cartella.percorso()));
         VariabileTemporanea lento("USCITA_RITARDO", QByteArray::number(ritardo));
         VariabileTemporanea limite("USCITA_ATTESA", QByteArray::number(attesa));
         const EsitoFiglio f = EseguiFiglio(QStringLiteral("USCITA_FIGLIO"), modo, 60000, segnale, "SALVATAGGIO");
@@ -289,6 +298,8 @@ private slots:
         QCOMPARE(ValoreArchivio(archivio::FileArchivio::Sistema3, QStringLiteral("TAB4"), QStringLiteral("C2"), 3) ==
                      QLatin1String("77"),
                  impostato);
+        if (modo.endsWith(QLatin1String("_immagini")))
+            QCOMPARE(QImage(cartella.percorso() + QStringLiteral("/grafico.bmp"), "BMP").size(), QSize(40, 30));
         const QByteArray dopo = f.uscita.mid(f.uscita.indexOf("PRONTO\n"));
         // The exit's own notice, and no other: the writers tell nothing once it began.
         QVERIFY2(dopo.count("AVVISO") == (avviso.isEmpty() ? 0 : 1), f.uscita.constData());
@@ -560,7 +571,9 @@ struct UscitaFiglio : UscitaFinestra {
 // "_fallita" (and the disk back before the exit with "_ripresa"), a second file with
 // "_bloccato", a second file failing once the first one's sync is under way with "_in_uscita",
 // the batch refused while another program holds Sistema3.dat, let go once told, with
-// "_liberato", a second into the exit with "_tenuto", never with "_tenuto_sempre"; then the parent's signal, or the exit called ("chiusura"), or the closing
+// "_liberato", a second into the exit with "_tenuto", never with "_tenuto_sempre", pictures
+// queued last, the last to a folder that is not there, with "_immagini"; then the parent's
+// signal, or the exit called ("chiusura"), or the closing
 // question answered SI, then SI again, a close and a SIGTERM during the wait ("_doppia").
 // "aperta_*": a modal window open for the signal (the closing question, a start notice,
 // the in-use question, a refused save). "online_*": an ONLINE session against a quote
@@ -777,6 +790,14 @@ private:
             return;
         }
         form.Scrittore_Archivio().Accoda(Lotto(modo.endsWith("_rifiutata") ? 99 : 3));
+        if (modo.endsWith("_immagini")) {
+            QImage immagine(40, 30, QImage::Format_RGB32);
+            immagine.fill(Qt::green);
+            // Written after the other files: the exit waits for the pictures themselves.
+            const QString cartella = percorsi::CartellaProgramma();
+            for (const char *nome : {"/a.bmp", "/b.bmp", "/grafico.bmp", "/manca/grafico.bmp"})
+                form.Scrittore_Immagini().Salva(cartella + QLatin1String(nome), immagine);
+        }
         // Once the failure has been told.
         if (disco->guasto)
             QObject::connect(&form.Scrittore(), &ScrittoreStorico::Scrittura_Fallita, &form,
