@@ -4,6 +4,8 @@
 # Then the project's own targets against the newest logged figures: those pass, and each of
 # them doubled (a rate halved) fails, but for the targets marked "floor".
 set -uo pipefail
+# The figures it writes, with a point before the decimals under any regional settings.
+export LC_ALL=C
 script=${1:?usage: ConfrontoBench.sh path/to/confronta_bench.sh}
 radice=$(cd "$(dirname "$script")/.." && pwd)
 cartella=$(mktemp -d)
