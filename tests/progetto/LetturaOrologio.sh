@@ -71,21 +71,22 @@ prova=$(mktemp -d) || exit 1
 trap 'rm -rf "$prova"' EXIT
 mkdir -p "$prova/src/platform" "$prova/tools" "$prova/tests/piantata"
 echo 'QDateTime Adesso() { return QDateTime::currentDateTime(); }' > "$prova/src/platform/DataOra.cpp"
+# Each line planted alone in that tree must be found ($1 "trovata") or left alone.
 sfuggite=0
-for riga in "${piantate[@]}"; do
-  echo "    $riga" > "$prova/tests/piantata/PiantataTest.cpp"
-  if [ -z "$(letture_fuori "$prova")$(rilasci_in "$prova")" ]; then
-    echo "the search misses a reading of the clock: $riga"
-    sfuggite=$((sfuggite + 1))
-  fi
-done
-for riga in "${innocue[@]}"; do
-  echo "    $riga" > "$prova/tests/piantata/PiantataTest.cpp"
-  if [ -n "$(letture_fuori "$prova")$(rilasci_in "$prova")" ]; then
-    echo "the search takes for a reading of the clock: $riga"
-    sfuggite=$((sfuggite + 1))
-  fi
-done
+pianta() {
+  local atteso=$1 riga trovata
+  shift
+  for riga in "$@"; do
+    echo "    $riga" > "$prova/tests/piantata/PiantataTest.cpp"
+    trovata=$([ -n "$(letture_fuori "$prova")$(rilasci_in "$prova")" ] && echo trovata || echo lasciata)
+    if [ "$trovata" != "$atteso" ]; then
+      echo "the search is wrong ($trovata, not $atteso): $riga"
+      sfuggite=$((sfuggite + 1))
+    fi
+  done
+}
+pianta trovata "${piantate[@]}"
+pianta lasciata "${innocue[@]}"
 [ "$sfuggite" -eq 0 ] || exit 1
 
 cd "$radice" || exit 1
