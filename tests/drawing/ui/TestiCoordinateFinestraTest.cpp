@@ -491,7 +491,7 @@ private slots:
             std::vector<std::pair<QString, QString>> colonne;
             for (int c = 0; c < valori.size(); ++c)
                 colonne.emplace_back(QStringLiteral("C%1").arg(c), valori[c]);
-            archivio::Connessione c(archivio::FileArchivio::Sistema1);
+            ConnessioneDopoScritture c(archivio::FileArchivio::Sistema1);
             QVERIFY(c.AggiornaRiga(tabella(prefisso), id, colonne));
         }
         StatoDisegno &d = s().disegno;

@@ -131,7 +131,7 @@ QString Grafici(const Stato &s, int n)
 constexpr auto Segno = "-99";
 bool Segna_Archivio(const Stato &s, int imp, int grado)
 {
-    archivio::Connessione c(archivio::FileArchivio::Sistema3);
+    ConnessioneDopoScritture c(archivio::FileArchivio::Sistema3);
     return c.AggiornaRiga(QStringLiteral("TAB%1").arg(grado), s.archivio.Sottostante_Corrente,
                           {{Colonna(imp), QLatin1String(Segno)}});
 }
