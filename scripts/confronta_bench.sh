@@ -7,6 +7,9 @@
 # a unit other than its target's, or when a figure with a target was not measured: a renamed
 # figure must not slip by.
 set -euo pipefail
+# Figures are read and written with a point before the decimals, whatever the machine's
+# regional settings: under a comma, awk would read 10.5 as 10.
+export LC_ALL=C
 obiettivi=${1:?usage: confronta_bench.sh TARGETS-FILE < OUTPUT}
 [ -r "$obiettivi" ] || { echo "cannot read $obiettivi" >&2; exit 2; }
 

@@ -6,7 +6,8 @@ pacchetti=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6sql6-sqlite li
            fonts-liberation2  # Arial metrics: the forms' widths were laid out for them
            fonts-dejavu-core  # the text test's run on a machine without them
            clang libclang-rt-dev  # clang and libFuzzer: the fuzz targets (scripts/fuzz.sh)
-           faketime)  # the tests run again on a faked clock
+           faketime  # the tests run again on a faked clock
+           locales)  # and under Italian regional settings, the C library's among them (localedef)
 mancanti=()
 for p in "${pacchetti[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || mancanti+=("$p")

@@ -25,6 +25,7 @@ double MisuraMediana(const QString &nome, const std::function<void()> &lavoro, i
 
 void StampaBench(const QString &nome, double valore, const QString &unita)
 {
-    std::printf("BENCH %s %.3f %s\n", qPrintable(nome), valore, qPrintable(unita));
+    // With a point before the decimals whatever the regional settings the C library was given.
+    std::printf("BENCH %s %s %s\n", qPrintable(nome), QByteArray::number(valore, 'f', 3).constData(), qPrintable(unita));
     std::fflush(stdout);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Reading back what the archive files hold, once the archive's writers have written
-// what they had queued for the file (what failed stays failed).
+// Reading back, or writing behind the program's back, what the archive files hold, once the
+// archive's writers have written what they had queued for the file (what failed stays failed).
 
 #include "archive/Archivio.h"
 #include "archive/ScrittoreArchivio.h"
@@ -12,11 +12,26 @@
 #include <QString>
 #include <QStringList>
 
+// A connection of the test's own that reads or writes an archive file behind the program's
+// back, opened once the program's writers have written what they hold for the file: a write
+// of theirs under way holds the file longer than a connection waits for it on a loaded
+// machine, and a value they still hold would land over the test's.
+class ConnessioneDopoScritture : public archivio::Connessione {
+public:
+    explicit ConnessioneDopoScritture(archivio::FileArchivio file) : Connessione(Scritto(file)) {}
+
+private:
+    static archivio::FileArchivio Scritto(archivio::FileArchivio file)
+    {
+        archivio::Attendi_Scritture(file);
+        return file;
+    }
+};
+
 // Text of `colonna` in row `id` of `tabella`; "<manca>" when the row or the column is missing.
 inline QString ValoreArchivio(archivio::FileArchivio file, const QString &tabella, const QString &colonna, int id)
 {
-    archivio::Attendi_Scritture(file);
-    archivio::Connessione c(file);
+    ConnessioneDopoScritture c(file);
     const auto righe = c.LeggiTabella(tabella);
     const auto r = righe.find(id);
     if (r == righe.end())
@@ -28,8 +43,7 @@ inline QString ValoreArchivio(archivio::FileArchivio file, const QString &tabell
 // Every row of a table as text, to see that nothing in it changed.
 inline QString ContenutoTabella(archivio::FileArchivio file, const QString &tabella)
 {
-    archivio::Attendi_Scritture(file);
-    archivio::Connessione c(file);
+    ConnessioneDopoScritture c(file);
     QStringList righe;
     for (const auto &[id, riga] : c.LeggiTabella(tabella)) {
         QStringList campi;

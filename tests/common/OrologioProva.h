@@ -32,4 +32,15 @@ inline QDateTime SpostaMinuti(const QDateTime &t, qint64 minuti)
     return QDateTime(t.date(), t.time(), Qt::UTC).addSecs(minuti * 60);
 }
 
+// A reading of the wall clock (a server's stamp, a bar's date and time) as UTC: no zone's
+// skipped or repeated hour bends it.
+inline QDateTime Muro(const QDate &d, const QTime &t) { return QDateTime(d, t, Qt::UTC); }
+// "dd/MM/yyyy hh:mm", seconds optional, as the quote server writes it.
+inline QDateTime Muro(const QString &testo)
+{
+    const QString ora = testo.section(QLatin1Char(' '), 1);
+    return Muro(QDate::fromString(testo.section(QLatin1Char(' '), 0, 0), QStringLiteral("dd/MM/yyyy")),
+                QTime::fromString(ora, ora.size() > 5 ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm")));
+}
+
 }  // namespace prova

@@ -19,7 +19,7 @@ namespace prova {
 inline constexpr int Barre_Ciclo_Prova = 100;
 inline constexpr int Futuri_Prova = 300;
 // Newest intraday bar: 9 March 2024 17:00; newest daily bar: 8 March 2024.
-inline const QDateTime Ultima_Barra(QDate(2024, 3, 9), QTime(17, 0));
+inline const QDateTime Ultima_Barra(QDate(2024, 3, 9), QTime(17, 0), Qt::UTC);
 
 inline int PassoMinuti(int grado)
 {

@@ -377,7 +377,7 @@ private slots:
         const QString tabella = QStringLiteral("Dati_Linee_S3");
         const auto valoriSlot = [&](int s) {
             const int k = fuoriPortata.contains(s) ? 5000 + s : 10 + s;
-            const QDateTime inizio = festive.contains(s) ? QDateTime(festivo, QTime(10, 15 * (s % 4)))
+            const QDateTime inizio = festive.contains(s) ? QDateTime(festivo, QTime(10, 15 * (s % 4)), Qt::UTC)
                                                          : prova::TempoBarra(7, k);
             return prova::ValoriLinea(7, inizio,
                                       oltre.contains(s) ? prova::TempoFuturoProva(7, prova::Futuri_Prova + s)

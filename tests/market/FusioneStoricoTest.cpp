@@ -41,7 +41,7 @@ void Server(StatoMercato &m, int k, int barra, const QString &data, const QStrin
     m.Tab_Server[size_t(k)][size_t(barra)] = {QString(), data, ora, chiusura, volume};
 }
 
-const QDate Oggi(2025, 12, 5);
+const QDate Oggi(2025, 12, 5);  // quotes are wall-clock readings held as UTC, as the session holds them
 const int Anno = 2026;  // today's year, for the two-digit year window
 
 }  // namespace
@@ -55,7 +55,7 @@ class FusioneStoricoTest : public QObject {
     {
         s = Stato{};
         for (int k = 1; k <= 4; ++k)
-            Riempi(s.mercato, k, QDateTime(Oggi, QTime(17, 0)));
+            Riempi(s.mercato, k, QDateTime(Oggi, QTime(17, 0), Qt::UTC));
     }
 
 private slots:
@@ -230,7 +230,7 @@ private slots:
                                               500.0 + k, 7.0};
         }
         s.mercato.Fine_Sessione = QTime(17, 30);
-        const auto esito = Fondi_Barre_RT(s.mercato, QDateTime(Oggi.addDays(1), quotazione), s.mercato.Fine_Sessione);
+        const auto esito = Fondi_Barre_RT(s.mercato, QDateTime(Oggi.addDays(1), quotazione, Qt::UTC), s.mercato.Fine_Sessione);
         QVERIFY(esito.Eseguita);
         for (int k = 1; k <= 4; ++k) {
             const bool atteso = dovuti.contains(QString::number(k));
@@ -252,7 +252,7 @@ private slots:
         QTest::addColumn<QDate>("data");     // the date row 1 gets; none: nothing changes
         QTest::addColumn<bool>("nuova");
         const QDate ieri = Oggi, oggi = Oggi.addDays(1), lunedi = Oggi.addDays(3), martedi = Oggi.addDays(4);
-        const auto t = [](const QDate &d, int h, int m, int s = 0) { return QDateTime(d, QTime(h, m, s)); };
+        const auto t = [](const QDate &d, int h, int m, int s = 0) { return QDateTime(d, QTime(h, m, s), Qt::UTC); };
         QTest::newRow("5M 23:55 alle 00:00") << 1 << t(ieri, 23, 50) << t(oggi, 0, 0, 1) << "05/12/2025 23:55" << ieri << true;
         QTest::newRow("15M 23:45 alle 00:02") << 2 << t(ieri, 23, 30) << t(oggi, 0, 2, 10) << "05/12/2025 23:45" << ieri << true;
         QTest::newRow("1H 23:00 ancora in corso alle 00:03")
@@ -320,13 +320,13 @@ private slots:
         auto &b = s.mercato.Agg_Barra[1];
         // Same date and time as the newest stored bar: row 1 rewritten only.
         b = {QStringLiteral("05/12/2025 17:00"), 777.0, 3.0};
-        auto esito = Fondi_Barre_RT(s.mercato, QDateTime(Oggi, QTime(17, 3, 10)), s.mercato.Fine_Sessione);
+        auto esito = Fondi_Barre_RT(s.mercato, QDateTime(Oggi, QTime(17, 3, 10), Qt::UTC), s.mercato.Fine_Sessione);
         QVERIFY(esito.Aggiornata[1] && !esito.Nuova[1]);
         QCOMPARE(s.mercato.Storico_5M.barra(1).chiusura, 777.0);
         QCOMPARE(s.mercato.Storico_5M.barra(2), prima.barra(2));
         // The same time of day on the next day is a new bar.
         b = {QStringLiteral("06/12/2025 17:00"), 778.0, 3.0};
-        esito = Fondi_Barre_RT(s.mercato, QDateTime(Oggi.addDays(1), QTime(17, 1)), s.mercato.Fine_Sessione);
+        esito = Fondi_Barre_RT(s.mercato, QDateTime(Oggi.addDays(1), QTime(17, 1), Qt::UTC), s.mercato.Fine_Sessione);
         QVERIFY(esito.Nuova[1]);
         QCOMPARE(s.mercato.Storico_5M.barra(1).data, Oggi.addDays(1));
         QCOMPARE(s.mercato.Storico_5M.barra(2).chiusura, 777.0);
@@ -334,14 +334,14 @@ private slots:
         // An update older than the newest stored bar changes nothing.
         const SerieStorico dopo = s.mercato.Storico_5M;
         b = {QStringLiteral("05/12/2025 16:55"), 1.0, 1.0};
-        esito = Fondi_Barre_RT(s.mercato, QDateTime(Oggi, QTime(16, 56)), s.mercato.Fine_Sessione);
+        esito = Fondi_Barre_RT(s.mercato, QDateTime(Oggi, QTime(16, 56), Qt::UTC), s.mercato.Fine_Sessione);
         QVERIFY(!esito.Aggiornata[1]);
         QVERIFY(s.mercato.Storico_5M.barre() == dopo.barre());
         // No quote yet: nothing at all.
         QVERIFY(!Fondi_Barre_RT(s.mercato, QDateTime(), s.mercato.Fine_Sessione).Eseguita);
         // A bar time that does not read leaves the series alone.
         b = {QStringLiteral("06/12/2025"), 1.0, 1.0};
-        esito = Fondi_Barre_RT(s.mercato, QDateTime(Oggi.addDays(1), QTime(17, 6)), s.mercato.Fine_Sessione);
+        esito = Fondi_Barre_RT(s.mercato, QDateTime(Oggi.addDays(1), QTime(17, 6), Qt::UTC), s.mercato.Fine_Sessione);
         QVERIFY(!esito.Aggiornata[1]);
     }
 
@@ -374,7 +374,7 @@ private slots:
         for (int volta = 1; volta <= 2; ++volta) {
             s.mercato.Agg_Barra[1] = {giorno.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 17:05"), chiusura,
                                       volume};
-            const auto esito = Fondi_Barre_RT(s.mercato, QDateTime(giorno, QTime(17, 6)), QTime(17, 30), Anno);
+            const auto esito = Fondi_Barre_RT(s.mercato, QDateTime(giorno, QTime(17, 6), Qt::UTC), QTime(17, 30), Anno);
             QCOMPARE(esito.Aggiornata[1], accettata);
             if (accettata)
                 QCOMPARE(s.mercato.Storico_5M.barra(1).data, giorno);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QDateTime Ultimo(QDate(2025, 12, 5), QTime(17, 25));
+const QDateTime Ultimo(QDate(2025, 12, 5), QTime(17, 25), Qt::UTC);  // a wall-clock reading, as the server's stamps
 
 using Ritocco = std::function<void(int, int, QString &, QString &, QString &, QString &)>;
 

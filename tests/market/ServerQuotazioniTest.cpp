@@ -20,7 +20,7 @@
 
 namespace {
 
-const QDateTime Ultimo(QDate(2025, 12, 5), QTime(17, 25));
+const QDateTime Ultimo(QDate(2025, 12, 5), QTime(17, 25), Qt::UTC);  // a wall-clock reading, as the server's stamps
 
 using Client = prova::ClientGrezzo;
 
@@ -292,7 +292,8 @@ private slots:
         QCOMPARE(t15.minute() % 15, 0);
         const auto *t = c.Ultimo(QStringLiteral("COMM31"));
         QCOMPARE(t->Campi().size(), 4);
-        QVERIFY(QDateTime::fromString(t->Campo(1), QStringLiteral("dd/MM/yyyy hh:mm:ss")).isValid());
+        QCOMPARE(t->Campo(1).size(), 19);
+        QVERIFY(prova::Muro(t->Campo(1)).isValid());
         // Stopped: no more ticks.
         c.Invia(QStringLiteral("COMM32"));
         QTRY_COMPARE(server.Client_In_Tempo_Reale(), 0);
@@ -334,7 +335,7 @@ private slots:
         for (int u = 1; u <= 7; ++u)
             QTest::newRow(nomi[u - 1]) << u << decimali[u - 1] << basi[u - 1] << Ultimo;
         // It closes at 20:30, while the other market trades on to 22:00.
-        QTest::newRow("FtseMib alla chiusura") << 1 << 0 << basi[0] << QDateTime(Ultimo.date(), QTime(20, 20));
+        QTest::newRow("FtseMib alla chiusura") << 1 << 0 << basi[0] << QDateTime(Ultimo.date(), QTime(20, 20), Qt::UTC);
     }
     void prezzi_con_i_decimali_del_mercato()
     {

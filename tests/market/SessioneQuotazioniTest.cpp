@@ -26,7 +26,8 @@ using namespace testi_sessione;
 
 namespace {
 
-const QDateTime Ultimo(QDate(2025, 12, 5), QTime(17, 25));
+// The newest bar of the test databases, a wall-clock reading as the server's times are.
+const QDateTime Ultimo(QDate(2025, 12, 5), QTime(17, 25), Qt::UTC);
 
 // What the session asked of the window, in order.
 class Registro : public AzioniSessioneVuote {
@@ -167,15 +168,7 @@ QByteArray Aggiornamento(int minuti, const QString &chiusura)
         QStringLiteral("COMM31\u00D805/12/2025 17:%1:01\u00D81\u00D80\u00D81\u00D8").arg(minuti));
 }
 
-// A reading of the wall clock as UTC: no zone's skipped or repeated hour bends it.
-QDateTime Muro(const QDate &d, const QTime &t) { return QDateTime(d, t, Qt::UTC); }
-// "dd/MM/yyyy hh:mm", seconds optional.
-QDateTime Muro(const QString &testo)
-{
-    const QString ora = testo.section(QLatin1Char(' '), 1);
-    return Muro(QDate::fromString(testo.section(QLatin1Char(' '), 0, 0), QStringLiteral("dd/MM/yyyy")),
-                QTime::fromString(ora, ora.size() > 5 ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm")));
-}
+using prova::Muro;
 
 // Each timeframe's series of regular bars, the newest at `ultimi[k]`.
 void RiempiSerie(StatoMercato &m, const std::array<QDateTime, 5> &ultimi)
@@ -312,8 +305,8 @@ void PreparaNotte(Stato &s, const QDateTime &inizio, const QTime &fineSessione)
     s.mercato.Fine_Sessione = fineSessione;
     storico::Inizializza_Tabella_Chiave(s.mercato);
     const int m = inizio.time().hour() * 60 + inizio.time().minute();
-    const auto slot = [&](int minuti) { return QDateTime(inizio.date(), QTime(m / minuti * minuti / 60, m / minuti * minuti % 60)); };
-    RiempiSerie(s.mercato, {QDateTime(), slot(5), slot(15), slot(60), QDateTime(inizio.date().addDays(-1), QTime(0, 0))});
+    const auto slot = [&](int minuti) { return Muro(inizio.date(), QTime(m / minuti * minuti / 60, m / minuti * minuti % 60)); };
+    RiempiSerie(s.mercato, {QDateTime(), slot(5), slot(15), slot(60), Muro(inizio.date().addDays(-1), QTime(0, 0))});
 }
 
 }  // namespace
@@ -406,7 +399,7 @@ private slots:
         const auto fine = qScopeGuard([] { dataora::Imposta_Orologio(prova::Adesso_Prova()); });
         if (orologio.isValid()) {
             propria.emplace();
-            ultimo = QDateTime(QDate(2026, 12, 11), QTime(17, 25));
+            ultimo = QDateTime(QDate(2026, 12, 11), QTime(17, 25), Qt::UTC);
             QVERIFY(prova::ScriviDatabase(propria->percorso() + QStringLiteral("/WaveloreDax.db"), ultimo));
             odbc.emplace("WAVELORE_HISTORY_ODBC", prova::StringaOdbc(propria->percorso()).toUtf8());
             QFile altro(propria->sistema() + QStringLiteral("/S1D_5.dat"));
@@ -1490,7 +1483,8 @@ private slots:
         QTest::addColumn<bool>("giornaliera");    // the stream merges a daily bar
         QTest::addColumn<QDateTime>("orologio");  // the machine's, when set
         QTest::addColumn<bool>("senzaData");      // the 15-minute and hourly fields without their date
-        const auto t = [](int g, int m, int a, int h, int min) { return QDateTime(QDate(a, m, g), QTime(h, min)); };
+        // Wall-clock readings, of Rome's clock or the server's: the machine's zone may lack the hour.
+        const auto t = [](int g, int m, int a, int h, int min) { return Muro(QDate(a, m, g), QTime(h, min)); };
         const QTime notte(23, 30), sera(21, 55);
         QTest::newRow("mezzanotte") << true << QList{t(4, 12, 2025, 23, 26), t(5, 12, 2025, 1, 40)} << 0 << notte << true
                                     << QDateTime() << false;

@@ -255,6 +255,8 @@ private slots:
             m_disco->via.release();
         }
         QTRY_COMPARE(m_disco->Contenuto(QStringLiteral("A")), QStringLiteral("k=1"));
+        // The file shows before the writer, under its lock, takes the write's outcome in.
+        s.Attendi();
         QCOMPARE(s.Attesa_Riprova(), 10ms);
     }
 

@@ -4,7 +4,11 @@
 # Then the project's own targets against the newest logged figures: those pass, and each of
 # them doubled (a rate halved) fails, but for the targets marked "floor".
 set -uo pipefail
-script=${1:?usage: ConfrontoBench.sh path/to/confronta_bench.sh}
+# The figures it writes, with a point before the decimals under any regional settings.
+export LC_ALL=C
+script=${1:?usage: ConfrontoBench.sh path/to/confronta_bench.sh [LOCPATH]}
+# Where the C library finds Italian regional settings, when the machine lacks them.
+locale_italiana=${2:-}
 radice=$(cd "$(dirname "$script")/.." && pwd)
 cartella=$(mktemp -d)
 trap 'rm -rf "$cartella"' EXIT
@@ -37,6 +41,9 @@ caso "malformed target" 'a ten ms\n' 'BENCH a 1 ms\n' 2 'expected'
 caso "negative target" 'a -1 ms\n' 'BENCH a 1 ms\n' 2 'expected'
 caso "nil target met" 'a 0 sync\n' 'BENCH a 0.000 sync\n' 0 '^a +0\.000 sync +0 sync +-$'
 caso "nil target missed" 'a 0 sync\n' 'BENCH a 0.1 sync\n' 1 '^a .*  OVER TARGET$'
+# Under regional settings with a comma before the decimals the figures still read as written.
+LOCPATH=$locale_italiana LC_ALL=it_IT.UTF-8 caso "Italian regional settings" 'a 10 ms\n' 'BENCH a 10.5 ms\n' 1 \
+  '^a +10\.500 ms +10 ms +1\.05  OVER TARGET$'
 
 # Rows follow the programs' output, not the targets file.
 printf 'b 1 ms\na 1 ms\n' > "$cartella/obiettivi"

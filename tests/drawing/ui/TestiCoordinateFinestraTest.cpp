@@ -3,6 +3,7 @@
 // holds afterwards and what the chart shows.
 
 #include "ArchivioProva.h"
+#include "RegioneProva.h"
 #include "FinestraProva.h"
 #include "StatoProva.h"
 #include "Stato.h"
@@ -295,8 +296,7 @@ private slots:
     {
         QFETCH(bool, futuro);
         QFETCH(bool, ue);
-        finestra::Imposta_Formati_Locali(s().shell, ue ? QLocale(QLocale::Italian, QLocale::Italy)
-                                             : QLocale(QLocale::English, QLocale::UnitedStates));
+        finestra::Imposta_Formati_Locali(s().shell, ue ? prova::Regione_UE() : prova::Regione_US());
         const int slot = slotDi(false);
         QVERIFY(slot >= 0);
         const int grado = s().cicli.Conf_Grafici[size_t(slot)].grado;
@@ -491,7 +491,7 @@ private slots:
             std::vector<std::pair<QString, QString>> colonne;
             for (int c = 0; c < valori.size(); ++c)
                 colonne.emplace_back(QStringLiteral("C%1").arg(c), valori[c]);
-            archivio::Connessione c(archivio::FileArchivio::Sistema1);
+            ConnessioneDopoScritture c(archivio::FileArchivio::Sistema1);
             QVERIFY(c.AggiornaRiga(tabella(prefisso), id, colonne));
         }
         StatoDisegno &d = s().disegno;

@@ -234,7 +234,7 @@ private slots:
         // back): the switch stays as chosen and drawn, the window tells it once, by the
         // file and in the trader's words, and a second refusal meanwhile is not told again.
         {
-            archivio::Connessione c(archivio::FileArchivio::Sistema2);
+            ConnessioneDopoScritture c(archivio::FileArchivio::Sistema2);
             QSqlQuery q(c.Database());
             QVERIFY(q.exec(QStringLiteral("DROP TABLE TAB%1").arg(grado())));
         }
@@ -444,11 +444,8 @@ private slots:
         QFETCH(int, item);
         QFETCH(bool, banner);
         if (grado() != gradoSlot) {
-            // What the start queued for Sistema3.dat is written first: its commit would hold the
-            // file longer than this connection waits on a loaded machine.
-            m_prova->form->Scrittore_Archivio().Attendi();
             {
-                archivio::Connessione c(archivio::FileArchivio::Sistema3);
+                ConnessioneDopoScritture c(archivio::FileArchivio::Sistema3);
                 QVERIFY(c.Aggiorna(QStringLiteral("TABGRAF"), QStringLiteral("C5"), stato().archivio.Sottostante_Corrente,
                                    QString::number(gradoSlot)));
             }
@@ -510,7 +507,7 @@ private slots:
         if (sottostante != 2)
             QVERIFY(GeneraStoricoLocale(sottostante));
         {
-            archivio::Connessione c(archivio::FileArchivio::Sistema3);
+            ConnessioneDopoScritture c(archivio::FileArchivio::Sistema3);
             QVERIFY(c.Aggiorna(QStringLiteral("TABGRAF"), QStringLiteral("C5"), sottostante,
                                QString::number(gradoSlot)));
         }

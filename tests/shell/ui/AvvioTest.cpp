@@ -31,6 +31,8 @@ private slots:
         QTest::newRow("C") << QLocale::c() << "US" << "MM/DD/YY" << "h:mm AM/PM" << "h:mm:ss AM/PM";
         QTest::newRow("other separator") << QLocale(QLocale::Arabic, QLocale::Egypt) << "US" << "MM/DD/YY"
                                          << "h:mm AM/PM" << "h:mm:ss AM/PM";
+        // What a test program reads as the machine's, whatever the machine's are (run on Italian ones).
+        QTest::newRow("the tests' own") << QLocale() << "US" << "MM/DD/YY" << "h:mm AM/PM" << "h:mm:ss AM/PM";
     }
     void formatiLocali()
     {

@@ -6,6 +6,7 @@
 // keeps the value chosen, which reaches the file once it takes writes again.
 
 #include "OrologioProva.h"
+#include "RegioneProva.h"
 #include "ArchivioProva.h"
 #include "DiscoProva.h"
 #include "FinestraProva.h"
@@ -130,7 +131,7 @@ QString Grafici(const Stato &s, int n)
 constexpr auto Segno = "-99";
 bool Segna_Archivio(const Stato &s, int imp, int grado)
 {
-    archivio::Connessione c(archivio::FileArchivio::Sistema3);
+    ConnessioneDopoScritture c(archivio::FileArchivio::Sistema3);
     return c.AggiornaRiga(QStringLiteral("TAB%1").arg(grado), s.archivio.Sottostante_Corrente,
                           {{Colonna(imp), QLatin1String(Segno)}});
 }
@@ -1176,9 +1177,22 @@ private slots:
         QTRY_VERIFY(grafico(Slot)->Immagine() != prima);
     }
 
-    // What the controls changed comes back after a restart.
+    // What the controls changed comes back after a restart, written in the format of the
+    // machine's regional settings.
+    void riavvio_mantiene_valori_data()
+    {
+        QTest::addColumn<bool>("ue");
+        QTest::addColumn<QString>("proporzione");  // the box after the restart
+        QTest::addColumn<QString>("passoGiu");     // and after one step down
+        QTest::newRow("UE") << true << "1,2" << "1,1";
+        QTest::newRow("US") << false << "1.2" << "1.1";
+    }
     void riavvio_mantiene_valori()
     {
+        QFETCH(bool, ue);
+        QFETCH(QString, proporzione);
+        QFETCH(QString, passoGiu);
+        const prova::RegioneTemporanea regione(ue ? prova::Regione_UE() : prova::Regione_US());
         QVERIFY(nuovo());
         ingrandisci(Slot);
         ControlliCiclo *k = controlli();
@@ -1208,14 +1222,14 @@ private slots:
         QCOMPARE(d.Conf_Grafici[3].in_uso, 0);
         ingrandisci(Slot);
         k = controlli();
-        QCOMPARE(k->Text_Prop_Battl->text(), QStringLiteral("1.2"));
+        QCOMPARE(k->Text_Prop_Battl->text(), proporzione);
         QCOMPARE(k->Text_Tend->text(), QStringLiteral("-1"));
         QCOMPARE(k->Cmb_Sottocicli->currentText(), QStringLiteral("4"));
         QCOMPARE(k->Cmb_Tempi->currentText(), QStringLiteral("9"));
         QCOMPARE(area()->Sld_Compr->value(), 1);
         // The proportion steps down from the value read back as from the one saved.
         QTest::mouseClick(k->Cmd_Prop_Battl_M1, Qt::LeftButton);
-        QCOMPARE(k->Text_Prop_Battl->text(), QStringLiteral("1.1"));
+        QCOMPARE(k->Text_Prop_Battl->text(), passoGiu);
     }
 
     // The cycle starts the first start worked out, the defaults among them, stay on their
@@ -1238,13 +1252,11 @@ private slots:
         QFETCH(bool, ueDopo);
         QFETCH(int, giorni);
         const struct Ripristino {
-            QLocale locale;
-            ~Ripristino() { QLocale::setDefault(locale); dataora::Imposta_Orologio(prova::Adesso_Prova()); }
+            ~Ripristino() { QLocale::setDefault(prova::Regione_Prova()); dataora::Imposta_Orologio(prova::Adesso_Prova()); }
         } ripristino;
         const auto avvio = [](const QDate &oggi, bool u) {
             dataora::Imposta_Orologio(QDateTime(oggi, QTime(9, 0)));
-            QLocale::setDefault(u ? QLocale(QLocale::Italian, QLocale::Italy)
-                                  : QLocale(QLocale::English, QLocale::UnitedStates));
+            QLocale::setDefault(u ? prova::Regione_UE() : prova::Regione_US());
         };
         const auto salvate = [] {
             QStringList t;

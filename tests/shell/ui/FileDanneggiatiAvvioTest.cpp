@@ -94,7 +94,7 @@ constexpr Impostazione Impostazioni[] = {
 
 QString valore(const Impostazione &i)
 {
-    archivio::Connessione c(i.file);
+    ConnessioneDopoScritture c(i.file);
     const auto righe = c.LeggiTabella(QLatin1String(i.tabella));
     const auto r = righe.find(i.id);
     return r == righe.end() ? QString() : archivio::CampoRiga(r->second, QLatin1String(i.colonna));
@@ -102,7 +102,7 @@ QString valore(const Impostazione &i)
 
 QString integrita(FileArchivio file)
 {
-    archivio::Connessione c(file);
+    ConnessioneDopoScritture c(file);
     QSqlQuery q(c.Database());
     return q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() ? q.value(0).toString() : QStringLiteral("?");
 }

@@ -530,8 +530,9 @@ private slots:
         const std::uint64_t finestra = sincronie::Sul_Thread_Principale();
         const int fuse = o->a->op->Sessione()->Storico().Fusioni_Eseguite();
         QTRY_VERIFY_WITH_TIMEOUT(o->a->op->Sessione()->Storico().Fusioni_Eseguite() >= fuse + 2, 15000);
+        // The merges' saves reach the disk on the writers' threads, after the merges count.
+        QTRY_VERIFY_WITH_TIMEOUT(sincronie::Totali() > totali, 15000);
         QCOMPARE(sincronie::Sul_Thread_Principale(), finestra);
-        QVERIFY(sincronie::Totali() > totali);
         QVERIFY(o->a->dialoghi->fallimenti.isEmpty());
     }
 

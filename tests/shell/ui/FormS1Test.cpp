@@ -33,7 +33,7 @@ QString tabavv(const char *colonna)
 
 void scriviTabavv(const char *colonna, const QString &valore)
 {
-    archivio::Connessione c(archivio::FileArchivio::Sistema3);
+    ConnessioneDopoScritture c(archivio::FileArchivio::Sistema3);
     QVERIFY(c.Aggiorna(QStringLiteral("TABAVV"), QLatin1String(colonna), 1, valore));
 }
 

@@ -6,6 +6,7 @@
 // the coordinate readout; each price label says, in the window's decimal sign, the
 // value of the level it stands at.
 
+#include "RegioneProva.h"
 #include "FinestraProva.h"
 #include "Stato.h"
 #include "archive/CreaArchivi.h"
@@ -103,7 +104,6 @@ class TestiInteriFinestraTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<FinestraProva> m_prova;
-    QLocale m_locale;
     double m_prezzo = 0;  // a little above the highest close of the market's history
 
     Stato &stato() const { return m_prova->form->S(); }
@@ -249,15 +249,10 @@ class TestiInteriFinestraTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_locale = QLocale();
-    }
-
     void cleanup()
     {
         m_prova.reset();
-        QLocale::setDefault(m_locale);
+        QLocale::setDefault(prova::Regione_Prova());
     }
 
     void testiInteri_data()
@@ -302,8 +297,7 @@ private slots:
         QFETCH(bool, ue);
         QFETCH(bool, minima);
         QFETCH(int, sottostante);
-        QLocale::setDefault(ue ? QLocale(QLocale::Italian, QLocale::Italy)
-                               : QLocale(QLocale::English, QLocale::UnitedStates));
+        QLocale::setDefault(ue ? prova::Regione_UE() : prova::Regione_US());
         m_prova = std::make_unique<FinestraProva>(QList<int>{sottostante});
         QVERIFY(m_prova->AvviaOffline());
         QCOMPARE(stato().shell.Formato_Locale, ue ? QStringLiteral("UE") : QStringLiteral("US"));
