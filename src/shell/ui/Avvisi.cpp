@@ -56,6 +56,21 @@ void Mostra_Avviso(Avviso tipo, const QString &titolo, const QString &testo, con
     box.exec();
 }
 
+void Apri_Avviso(Avviso tipo, const QString &titolo, const QString &testo, QWidget *padre,
+                 std::function<void()> chiuso)
+{
+    auto *box = new QMessageBox(Icona(tipo), titolo, testo, QMessageBox::Ok, padre);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    QObject::connect(box, &QDialog::finished, box, [chiuso = std::move(chiuso)] {
+        if (chiuso)
+            chiuso();
+    });
+    if (automatico(titolo, testo, {}))
+        QTimer::singleShot(0, box, &QMessageBox::accept);
+    box->open();
+}
+
 bool Mostra_Domanda(Avviso tipo, const QString &titolo, const QString &testo, QWidget *padre)
 {
     QMessageBox box(Icona(tipo), titolo, testo, QMessageBox::Yes | QMessageBox::No, padre);

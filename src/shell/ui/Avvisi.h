@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QWidget;
 
@@ -10,7 +12,7 @@ enum class Avviso { Critico, Attenzione, Informazione, Domanda, Nessuna };
 
 namespace finestra {
 
-// Every message box of the window goes through these two: the text is always
+// Every message box of the window goes through these: the text is always
 // plain text, and the box is modal over `padre` (centred on the screen without one).
 
 // A notice with a single OK button. When WAVELORE_AVVISI_AUTOMATICI is set (test
@@ -19,6 +21,12 @@ namespace finestra {
 // shown under the text (and printed on the line after it).
 void Mostra_Avviso(Avviso tipo, const QString &titolo, const QString &testo, const QString &dettaglio = {},
                    QWidget *padre = nullptr);
+
+// The same notice, not waited for: the caller goes on at once and `chiuso` runs once the box
+// is closed. Modal over `padre`'s window only. For what the trader need only read while the
+// program works on: a box waited for inside another wait would hold that wait until answered.
+void Apri_Avviso(Avviso tipo, const QString &titolo, const QString &testo, QWidget *padre,
+                 std::function<void()> chiuso);
 
 // A question with Yes and No; true for Yes.
 bool Mostra_Domanda(Avviso tipo, const QString &titolo, const QString &testo, QWidget *padre = nullptr);

@@ -78,19 +78,22 @@ void AvvisiSalvataggio::Mostra_Attesa()
 
 void AvvisiSalvataggio::Mostra()
 {
-    // What failed while a notice was open comes in the next, all in one.
-    for (;;) {
-        QStringList testi;
-        for (Fonte &f : m_fonti) {
-            if (!f.testo.isEmpty() && f.scrittore && !f.scrittore->Fallimenti_Trattenuti())
-                testi << f.testo;
-            f.testo.clear();
-        }
-        if (testi.isEmpty())
-            return;
-        m_aperto = true;
-        finestra::Mostra_Avviso(Avviso::Attenzione, QStringLiteral("Wavelore \u00AE"), testi.join(QStringLiteral("\n\n")),
-                                {}, m_finestra);
-        m_aperto = false;
+    // Not waited for: a read's or the exit's wait running when a writer fails goes on while
+    // the notice is open. What failed meanwhile comes in the next, all in one.
+    QStringList testi;
+    for (Fonte &f : m_fonti) {
+        if (!f.testo.isEmpty() && f.scrittore && !f.scrittore->Fallimenti_Trattenuti())
+            testi << f.testo;
+        f.testo.clear();
     }
+    if (testi.isEmpty())
+        return;
+    m_aperto = true;
+    finestra::Apri_Avviso(Avviso::Attenzione, QStringLiteral("Wavelore \u00AE"), testi.join(QStringLiteral("\n\n")),
+                          m_finestra, [guardia = QPointer<AvvisiSalvataggio>(this)] {
+                              if (!guardia)
+                                  return;
+                              guardia->m_aperto = false;
+                              guardia->Mostra();
+                          });
 }

@@ -3,9 +3,10 @@
 // The window's one route for notices about saving, whichever writer failed (the
 // history files', the archive's for the settings saved on their own and the trader's
 // own, the pictures'). Each writer tells a failing period once (the pictures' writer each
-// picture that failed); here one notice about saving is open at a time. A failure told while it is open is told in the next one, once the open one is
-// closed, unless its writer caught up meanwhile (Scrittura_Ripresa): then nobody need
-// hear of it. While a writer keeps its failures for the exit, nothing of it opens.
+// picture that failed); here one notice about saving is open at a time, and nothing waits
+// for it to be answered: a read's wait under way when a writer fails goes on beneath it. A
+// failure told while it is open is told in the next one, once the open one is closed,
+// unless its writer caught up meanwhile (Scrittura_Ripresa): then nobody need hear of it. While a writer keeps its failures for the exit, nothing of it opens.
 // A read held up by a writer (AvvisiLettura, platform/AttesaLettura.h) is told here too, in a
 // small window over the form that goes once the read goes on: "Lettura di Sistema3.dat in
 // attesa del salvataggio in corso..."; a save that has not ended Disco_Fermo_ms later is a

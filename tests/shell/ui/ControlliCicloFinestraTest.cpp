@@ -48,6 +48,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,7 +153,8 @@ enum AttesaCambio { Disco_Lento, Altro_Programma, Storici_In_Coda, Storici_Falli
 // waiting for it, once the trader has been asked N times (and answers Riprova), or once the
 // notice of the pick not saved is open, answered after that; or the trader answers Esci and the
 // other program lets go a second into the exit.
-enum Rilascio { Nell_Attesa = -1, Alla_Domanda = 0, Alla_Seconda_Domanda = 1, Dopo_Esci = 8, Sotto_L_Avviso = 9 };
+enum Rilascio { Nell_Attesa = -1, Alla_Domanda = 0, Alla_Seconda_Domanda = 1, Dopo_Esci = 8, Sotto_L_Avviso = 9,
+                Avviso_Aperto = 10 };
 
 }  // namespace
 
@@ -629,6 +631,8 @@ private slots:
             << int(Altro_Programma) << int(Dopo_Esci) << QStringList{inUso} << 1 << "";
         QTest::newRow("Sistema3.dat held, the notice answered after it is let go")
             << int(Altro_Programma) << int(Sotto_L_Avviso) << QStringList{} << -1 << "";
+        QTest::newRow("Sistema3.dat held, let go once the notice opens, the notice left open")
+            << int(Altro_Programma) << int(Avviso_Aperto) << QStringList{} << -1 << "";
         QTest::newRow("history files queued")
             << int(Storici_In_Coda) << 0 << QStringList{"Lettura di S5M_5.dat in attesa del salvataggio in corso..."}
             << 0 << "";
@@ -705,6 +709,8 @@ private slots:
         // rest of the loading needs no slow disk. The boxes another program's hold brings are
         // answered here: the question Riprova, the notice of the pick not saved OK.
         QStringList visti, chieste, detti;
+        QElapsedTimer lasciato;  // since the notice left open was seen
+        bool chiusoDallaProva = false;
         QTimer sonda;
         sonda.callOnTimeout([&] {
             for (const char *nome : {"LblAttesaLettura", "LblAttesaArchivi"}) {
@@ -730,6 +736,18 @@ private slots:
                 if (chieste.size() > rilascio)
                     altro.reset();
                 QTest::mouseClick(riprova, Qt::LeftButton);
+            } else if (rilascio == Avviso_Aperto) {
+                // Left to the trader, who may read it later: the loading goes on under it. Closed
+                // here only if it still holds the loading long after the file was let go.
+                if (!box->property("visto").toBool()) {
+                    box->setProperty("visto", true);
+                    detti << box->text();
+                    altro.reset();
+                    lasciato.start();
+                } else if (lasciato.hasExpired(15000)) {
+                    chiusoDallaProva = true;
+                    box->done(QMessageBox::Ok);
+                }
             } else {
                 detti << box->text();
                 if (rilascio == Sotto_L_Avviso)
@@ -750,6 +768,13 @@ private slots:
         }
         scegli();
         sonda.stop();
+        if (rilascio == Avviso_Aperto) {
+            QVERIFY(!chiusoDallaProva);
+            QCOMPARE(detti.size(), 1);
+            auto *aperto = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(aperto && aperto->text() == detti[0]);
+            aperto->done(QMessageBox::Ok);
+        }
         const bool tenuto = altro.has_value();
         altro.reset();
         sincronie::Imposta_Ritardo(0);

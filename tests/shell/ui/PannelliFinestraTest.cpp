@@ -359,7 +359,7 @@ private slots:
                 return;
             scrittore.Salva(manca + QStringLiteral("b.bmp"), immagine);
             scrittore.Salva(manca + QStringLiteral("c.bmp"), immagine);
-            QTRY_COMPARE(fallite.size(), 2);
+            QTRY_COMPARE(fallite.size(), 3);  // the first's, and both failed while it is open
         };
         scrittore.Salva(manca + QStringLiteral("a.bmp"), immagine);
         QTRY_COMPARE(avvisi.testi.size(), 2);
