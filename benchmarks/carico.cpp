@@ -307,6 +307,18 @@ int main(int argc, char **argv)
         contaMostrati();
         latenze.clear();
         risposte.clear();
+        // The samples' room taken, and touched, before the memory is read: the growth is the
+        // client's, not the benchmark's own lists' (a probe every 20 ms, a showing at most
+        // every display frame, a click a second).
+        const auto prepara = [](std::vector<qint64> &v, size_t quanti) {
+            v.assign(quanti, 0);
+            v.clear();
+        };
+        const size_t campioni = size_t(secondi) * 100 + 1000;
+        prepara(latenze, campioni);
+        prepara(risposte, campioni);
+        std::vector<qint64> clic;
+        prepara(clic, size_t(secondi) + 100);
         ultimaSonda = orologio.nsecsElapsed();
         const double memoriaPrima = MemoriaResidenteMB();
         const double cpuPrima = TempoCpuS();
@@ -317,9 +329,8 @@ int main(int argc, char **argv)
         const quint64 lottiPrima = archivio.Scritti();
         const std::uint64_t sincroniePrima = sincronie::Totali();
         const std::uint64_t sincronieFinestraPrima = sincronie::Sul_Thread_Principale();
-        // On the slow disk the trader clicks once a second: each click's hold on the window,
-        // and the syncs the window thread made from the click to the call after it.
-        std::vector<qint64> clic;
+        // On the slow disk the trader clicks once a second: each click's hold on the window
+        // (clic), and the syncs the window thread made from the click to the call after it.
         std::uint64_t sincronieClic = 0;
         int clicFatti = 0;
         QTimer operatore;

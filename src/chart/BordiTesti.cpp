@@ -22,6 +22,11 @@ void BordiTesti::Disegna(QPainter &p, const QFont &f, const QString &testo, cons
     p.drawImage(base + it->daBase, it->immagine);
 }
 
+void BordiTesti::Lascia_Non_Usati(quint64 inizio)
+{
+    m_fatti.removeIf([inizio](const auto &b) { return b.value().uso <= inizio; });
+}
+
 bool BordiTesti::Tenuto(const QFont &f, const QString &testo, const QColor &sfondo, qreal scala) const
 {
     return m_fatti.contains(chiave(f, testo, sfondo, scala));

@@ -110,7 +110,10 @@ void GraficoWidget::aggiornaCache()
         m_cache.setDevicePixelRatio(dpr);
         QPainter p(&m_cache);
         m_disposizione = render_grafico::Calcola(*this, QRectF(QPointF(0, 0), QSizeF(dimensione)), m_vista);
+        const quint64 inizio = m_bordi.Inizio_Pittura();
         render_grafico::Disegna(*this, p, m_disposizione, &m_bordi);
+        // A caption no longer on the chart (the one of the bar before) keeps no rim.
+        m_bordi.Lascia_Non_Usati(inizio);
         ++m_complete;
     } else {
         QPainter p(&m_cache);

@@ -266,6 +266,46 @@ private slots:
         QCOMPARE(pixel(completa, p), QColor(Qt::red));
     }
 
+    // The rims a chart keeps after many bar updates, each a whole painting with the time since
+    // the cycle began one bar on: those of the captions it shows, whatever the session's length.
+    void bordiDopoMoltiAggiornamenti_data()
+    {
+        QTest::addColumn<int>("aggiornamenti");
+        QTest::addColumn<int>("fisse");    // captions the same at every update
+        QTest::addColumn<bool>("aggiunta");  // the last caption painted over the last update
+        QTest::addColumn<int>("tenuti");
+        QTest::newRow("una pittura") << 1 << 0 << false << 1;
+        QTest::newRow("40 barre, una didascalia") << 40 << 0 << false << 1;
+        QTest::newRow("40 barre, tre fisse e una che cambia") << 40 << 3 << false << 4;
+        QTest::newRow("300 barre, una fissa e una che cambia") << 300 << 1 << false << 2;
+        QTest::newRow("40 barre, l'ultima aggiunta senza rifare") << 40 << 1 << true << 3;
+    }
+    void bordiDopoMoltiAggiornamenti()
+    {
+        QFETCH(int, aggiornamenti);
+        QFETCH(int, fisse);
+        QFETCH(bool, aggiunta);
+        QFETCH(int, tenuti);
+        GraficoWidget w;
+        w.resize(400, 300);
+        const QString font = QStringLiteral("Font=Arial|9||");
+        for (int barra = 1; barra <= aggiornamenti; ++barra) {
+            prepara(w, 0, 10);
+            linea(w, 2, 0, 2, 100, 2, Verde);
+            for (int f = 0; f < fisse; ++f)
+                QVERIFY(w.Aggiungi_Testo(QStringLiteral("fissa %1").arg(f), 20, 10 + 5 * f, 0, font, Rosso, 0, 2));
+            QVERIFY(w.Aggiungi_Testo(QStringLiteral("%1 barre").arg(barra), 70, 10, 0, font, Rosso, 0, 2));
+            mostra(w);
+        }
+        const int complete = w.dipinture_complete();
+        if (aggiunta) {
+            QVERIFY(w.Aggiungi_Testo(QStringLiteral("aggiunta"), 70, 20, 0, font, Rosso, 0, 2));
+            mostra(w);
+            QCOMPARE(w.dipinture_complete(), complete);
+        }
+        QCOMPARE(w.bordi().Quanti(), tenuti);
+    }
+
     void salvaBmp()
     {
         GraficoWidget w;
