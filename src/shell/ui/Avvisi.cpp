@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,6 +42,17 @@ bool automatico(const QString &titolo, const QString &testo, const QString &dett
     return true;
 }
 
+// A box with OK alone, its texts plain; in an automatic run it closes by itself.
+QMessageBox *avvisoOk(Avviso tipo, const QString &titolo, const QString &testo, const QString &dettaglio, QWidget *padre)
+{
+    auto *box = new QMessageBox(Icona(tipo), titolo, testo, QMessageBox::Ok, padre);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(dettaglio);
+    if (automatico(titolo, testo, dettaglio))
+        QTimer::singleShot(0, box, &QMessageBox::accept);
+    return box;
+}
+
 }  // namespace
 
 namespace finestra {
@@ -48,26 +60,21 @@ namespace finestra {
 void Mostra_Avviso(Avviso tipo, const QString &titolo, const QString &testo, const QString &dettaglio,
                    QWidget *padre)
 {
-    QMessageBox box(Icona(tipo), titolo, testo, QMessageBox::Ok, padre);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(dettaglio);
-    if (automatico(titolo, testo, dettaglio))
-        QTimer::singleShot(0, &box, &QMessageBox::accept);
-    box.exec();
+    // Held by a guard: a parent gone while it is open takes the box with it.
+    const QPointer<QMessageBox> box = avvisoOk(tipo, titolo, testo, dettaglio, padre);
+    box->exec();
+    delete box;
 }
 
 void Apri_Avviso(Avviso tipo, const QString &titolo, const QString &testo, QWidget *padre,
                  std::function<void()> chiuso)
 {
-    auto *box = new QMessageBox(Icona(tipo), titolo, testo, QMessageBox::Ok, padre);
+    QMessageBox *box = avvisoOk(tipo, titolo, testo, {}, padre);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
     QObject::connect(box, &QDialog::finished, box, [chiuso = std::move(chiuso)] {
         if (chiuso)
             chiuso();
     });
-    if (automatico(titolo, testo, {}))
-        QTimer::singleShot(0, box, &QMessageBox::accept);
     box->open();
 }
 
