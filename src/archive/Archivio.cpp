@@ -93,7 +93,7 @@ bool IdentificatoreValido(const QString &nome)
     return re.match(nome).hasMatch();
 }
 
-Connessione::Connessione(FileArchivio file)
+Connessione::Connessione(FileArchivio file, int attesaMs)
     : m_nome(QStringLiteral("archivio_%1").arg(contatore.fetchAndAddRelaxed(1))),
       // Not PercorsoArchivio, which makes the folder as the start needs.
       m_percorso(percorsi::Percorso(QStringLiteral("Sistema")) + QStringLiteral("/") + NomeArchivio(file))
@@ -105,7 +105,7 @@ Connessione::Connessione(FileArchivio file)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
     // Opened for reading and writing only: should the file go after the check, nothing makes it again.
     db.setDatabaseName(QUrl::fromLocalFile(m_percorso).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(Attesa_File_Bloccato_ms));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(attesaMs));
     m_aperta = db.open();
     if (!m_aperta)
         fallita(db.lastError());

@@ -66,7 +66,9 @@ QString Motivo_Riga_Mancante();
 
 class Connessione {
 public:
-    explicit Connessione(FileArchivio file);
+    // `attesaMs`: how long a statement waits inside SQLite for a lock another program holds;
+    // 0 for a caller that waits itself, with the window answering meanwhile.
+    explicit Connessione(FileArchivio file, int attesaMs = Attesa_File_Bloccato_ms);
     // Any database file, as the repair needs for the files beside an archive.
     explicit Connessione(const QString &percorso);
     ~Connessione();

@@ -161,23 +161,35 @@ EsitoArchivi creaAttendendo(const PercorsiArchivio &p, const QElapsedTimer &atte
                             AttesaArchivi *attendi)
 {
     EsitoArchivi e;
+    Ripeti_Finche_In_Uso(
+        [&] {
+            const EsitoArchivi prova = creaArchivio(p);
+            e.ok = prova.ok;
+            e.In_Uso = prova.In_Uso;
+            aggiungiNuovi(e.Riparazioni, prova.Riparazioni);
+            aggiungiNuovi(e.Errori, prova.Errori);
+            aggiungiNuovi(e.Da_Confermare, prova.Da_Confermare);
+            return e.In_Uso;
+        },
+        attesa, attesaMs, attendi);
+    return e;
+}
+
+}  // namespace
+
+QStringList Ripeti_Finche_In_Uso(const std::function<QStringList()> &prova, const QElapsedTimer &inizio,
+                                 int attesaMs, AttesaArchivi *attesa)
+{
     for (;;) {
-        const EsitoArchivi prova = creaArchivio(p);
-        e.ok = prova.ok;
-        e.In_Uso = prova.In_Uso;
-        aggiungiNuovi(e.Riparazioni, prova.Riparazioni);
-        aggiungiNuovi(e.Errori, prova.Errori);
-        aggiungiNuovi(e.Da_Confermare, prova.Da_Confermare);
-        if (e.In_Uso.isEmpty() || attesa.hasExpired(attesaMs))
-            return e;
-        if (attendi)
-            attendi->Attendi(e.In_Uso, 100);
+        const QStringList inUso = prova();
+        if (inUso.isEmpty() || inizio.hasExpired(attesaMs))
+            return inUso;
+        if (attesa)
+            attesa->Attendi(inUso, 100);
         else
             QThread::msleep(100);
     }
 }
-
-}  // namespace
 
 EsitoArchivi Crea_Archivio(FileArchivio file) { return creaArchivio(PercorsiArchivio(file)); }
 

@@ -44,8 +44,10 @@
 
 #include "archive/Archivio.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -94,6 +96,13 @@ public:
     // Still held: true to wait and try again ("Riprova"), false to give up ("Esci").
     virtual bool Riprova(const QStringList &inUso) = 0;
 };
+
+// The one way a file another program holds is waited for, at start and in a loading's read:
+// `prova` runs, and while it finds files held (it returns their names; none once it is done)
+// it runs again every 100 ms, waiting through `attesa` (the thread sleeps without one), until
+// `attesaMs` have passed since `inizio`. What the last try found held, none when it got through.
+QStringList Ripeti_Finche_In_Uso(const std::function<QStringList()> &prova, const QElapsedTimer &inizio,
+                                 int attesaMs, AttesaArchivi *attesa);
 
 // Makes the three files complete. Safe to call at every start; a complete archive
 // is left as it is, except that the password column is forced back to "@". A file

@@ -1,5 +1,6 @@
 #include "archive/ScrittoreArchivio.h"
 
+#include "archive/DescrizioneArchivio.h"
 #include "platform/AttesaLettura.h"
 
 #include <QElapsedTimer>
@@ -126,7 +127,9 @@ ConnessioneInAttesa::ConnessioneInAttesa(FileArchivio file) : m_file(file)
     lettura::Attendi(attesi, nome, ScrittoreBase::Impegno::Scrittura);
     if (const ScrittoreArchivio *s = ScrittoreArchivio::Del_Programma())
         m_attesaInUso = s->Attesa_In_Uso();
-    m_connessione.emplace(file);
+    // With a window the waiting for another program's hold is done in the event loop, between
+    // tries, never inside SQLite: each of its waits would hold the window half a second.
+    m_connessione.emplace(file, m_attesaInUso ? 0 : Attesa_File_Bloccato_ms);
 }
 
 ConnessioneInAttesa::~ConnessioneInAttesa()
@@ -140,22 +143,23 @@ ConnessioneInAttesa::~ConnessioneInAttesa()
 std::optional<std::map<int, Riga>> ConnessioneInAttesa::LeggiTabella(const QString &tabella)
 {
     bool letta = false;
-    std::map<int, Riga> righe = m_connessione->LeggiTabella(tabella, &letta);
-    // Held by another program: tried again, told, until it is free or the trader gives up.
-    if (!letta && m_connessione->Occupata() && m_attesaInUso) {
-        const QStringList inUso{NomeArchivio(m_file)};
+    std::map<int, Riga> righe;
+    const QStringList inUso{NomeArchivio(m_file)};
+    const auto prova = [&] {
+        righe = m_connessione->LeggiTabella(tabella, &letta);
+        return !letta && m_connessione->Occupata() ? inUso : QStringList{};
+    };
+    if (!m_attesaInUso) {
+        prova();
+    } else {
+        // Held by another program: tried again, told, until it is free or the trader gives up.
         QElapsedTimer attesa;
         attesa.start();
-        while (!letta && m_connessione->Occupata()) {
-            if (attesa.hasExpired(Attesa_Archivi_In_Uso_ms)) {
-                m_attesaInUso->Fine_Attesa();
-                if (!m_attesaInUso->Riprova(inUso))
-                    return std::nullopt;
-                attesa.start();
-            } else {
-                m_attesaInUso->Attendi(inUso, 100);
-            }
-            righe = m_connessione->LeggiTabella(tabella, &letta);
+        while (!Ripeti_Finche_In_Uso(prova, attesa, Attesa_Archivi_In_Uso_ms, m_attesaInUso).isEmpty()) {
+            m_attesaInUso->Fine_Attesa();
+            if (!m_attesaInUso->Riprova(inUso))
+                return std::nullopt;
+            attesa.start();
         }
         m_attesaInUso->Fine_Attesa();
     }

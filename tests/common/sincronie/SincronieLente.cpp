@@ -13,6 +13,7 @@ namespace {
 std::atomic<int> ritardoMs{0};
 std::atomic<std::uint64_t> totali{0};
 std::atomic<std::uint64_t> principale{0};
+std::atomic<std::uint64_t> pausePrincipale{0};
 std::mutex guardia;
 std::vector<std::string> percorsi;
 
@@ -50,6 +51,19 @@ int Passa(const char *nome, int fd)
 
 }  // namespace
 
+extern "C" int usleep(useconds_t microsecondi)
+{
+    if (::gettid() == ::getpid())
+        ++pausePrincipale;
+    using Pausa = int (*)(useconds_t);
+    const auto reale = reinterpret_cast<Pausa>(::dlsym(RTLD_NEXT, "usleep"));
+    if (!reale) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return reale(microsecondi);
+}
+
 extern "C" int fsync(int fd) { return Passa("fsync", fd); }
 extern "C" int fdatasync(int fd) { return Passa("fdatasync", fd); }
 
@@ -58,6 +72,7 @@ namespace sincronie {
 void Imposta_Ritardo(int millisecondi) { ritardoMs.store(millisecondi < 0 ? 0 : millisecondi); }
 std::uint64_t Totali() { return totali.load(); }
 std::uint64_t Sul_Thread_Principale() { return principale.load(); }
+std::uint64_t Pause_Sul_Thread_Principale() { return pausePrincipale.load(); }
 
 std::vector<std::string> Percorsi()
 {

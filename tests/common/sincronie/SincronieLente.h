@@ -20,6 +20,10 @@ void Imposta_Ritardo(int millisecondi);
 std::uint64_t Totali();
 std::uint64_t Sul_Thread_Principale();
 
+// The sleeps (usleep) the main thread has made since the program started: SQLite's wait
+// inside a statement for a file another program holds, which holds the window meanwhile.
+std::uint64_t Pause_Sul_Thread_Principale();
+
 // The files and folders synced since the program started, in order, each by the path its
 // descriptor had then.
 std::vector<std::string> Percorsi();
