@@ -2,13 +2,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -42,10 +48,46 @@ bool automatico(const QString &titolo, const QString &testo, const QString &dett
     return true;
 }
 
+// A window made by Finestra_Attesa.
+const char *const Proprieta_Attesa = "finestraAttesa";
+
+// Room kept between a wait window and a box: their frames may not be known yet when placed
+// (a title bar the window manager adds once it is mapped).
+int scarto() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8; }
+
+bool casellaAperta(const QWidget *w, const QWidget *attesa)
+{
+    return w != attesa && w->isVisible() && qobject_cast<const QDialog *>(w);
+}
+
+// A box shown moves every wait window it would lie under out of its way: its buttons stay
+// where the trader can click them, whenever either came up.
+class LontanoDalleAttese : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Show)
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                const int m = scarto();
+                const QRect vicino = w->frameGeometry().adjusted(-m, -m, m, m);
+                if (w->isVisible() && w->property(Proprieta_Attesa).toBool() &&
+                    vicino.intersects(static_cast<QWidget *>(oggetto)->frameGeometry()))
+                    finestra::Colloca_Attesa(w, w->parentWidget());
+            }
+        return QObject::eventFilter(oggetto, evento);
+    }
+};
+
+void lontanoDalleAttese(QDialog *box) { box->installEventFilter(new LontanoDalleAttese(box)); }
+
 // A box with OK alone, its texts plain; in an automatic run it closes by itself.
 QMessageBox *avvisoOk(Avviso tipo, const QString &titolo, const QString &testo, const QString &dettaglio, QWidget *padre)
 {
     auto *box = new QMessageBox(Icona(tipo), titolo, testo, QMessageBox::Ok, padre);
+    lontanoDalleAttese(box);
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(dettaglio);
     if (automatico(titolo, testo, dettaglio))
@@ -71,16 +113,20 @@ void Apri_Avviso(Avviso tipo, const QString &titolo, const QString &testo, QWidg
 {
     QMessageBox *box = avvisoOk(tipo, titolo, testo, {}, padre);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Modal to nothing: a window blocked by a modal box gets no close from the window
+    // system, and the trader could not close Wavelore while the notice waits to be read.
+    box->setWindowModality(Qt::NonModal);
     QObject::connect(box, &QDialog::finished, box, [chiuso = std::move(chiuso)] {
         if (chiuso)
             chiuso();
     });
-    box->open();
+    box->show();
 }
 
 bool Mostra_Domanda(Avviso tipo, const QString &titolo, const QString &testo, QWidget *padre)
 {
     QMessageBox box(Icona(tipo), titolo, testo, QMessageBox::Yes | QMessageBox::No, padre);
+    lontanoDalleAttese(&box);
     box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
@@ -89,6 +135,7 @@ bool Mostra_Riprova(Avviso tipo, const QString &titolo, const QString &testo, co
                     QWidget *padre)
 {
     QMessageBox box(Icona(tipo), titolo, testo, QMessageBox::Retry | QMessageBox::Close, padre);
+    lontanoDalleAttese(&box);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(dettaglio);
     box.button(QMessageBox::Retry)->setText(QStringLiteral("Riprova"));
@@ -106,6 +153,7 @@ QWidget *Finestra_Attesa(QWidget *padre, const QString &nome, QLabel *&testo)
 {
     auto *w = new QWidget(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     w->setObjectName(QStringLiteral("Frm") + nome);
+    w->setProperty(Proprieta_Attesa, true);
     w->setWindowTitle(QStringLiteral("Wavelore \u00AE"));
     testo = new QLabel(w);
     testo->setObjectName(QStringLiteral("Lbl") + nome);
@@ -125,8 +173,32 @@ void Chiudi_Finestre_Modali()
          prima = p, p = QApplication::activePopupWidget())
         p->close();
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && (w->isModal() || w->windowModality() != Qt::NonModal))
+        if (w->isVisible() && (w->isModal() || w->windowModality() != Qt::NonModal || qobject_cast<QMessageBox *>(w)))
             w->hide();
+}
+
+void Colloca_Attesa(QWidget *attesa, const QWidget *finestra)
+{
+    const QScreen *schermo = finestra && finestra->isVisible() ? finestra->screen() : QGuiApplication::primaryScreen();
+    const QRect libero = schermo ? schermo->availableGeometry() : QRect();
+    QRect posto(QPoint(0, 0), attesa->frameGeometry().size());
+    posto.moveCenter(finestra && finestra->isVisible() ? finestra->geometry().center() : libero.center());
+    // Below the lowest box that is up, else above the highest, as the screen allows.
+    int sotto = std::numeric_limits<int>::min();
+    int sopra = std::numeric_limits<int>::max();
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (casellaAperta(w, attesa)) {
+            sotto = std::max(sotto, w->frameGeometry().bottom() + 1 + scarto());
+            sopra = std::min(sopra, w->frameGeometry().top() - scarto());
+        }
+    if (sotto != std::numeric_limits<int>::min()) {
+        QRect giu = posto;
+        giu.moveTop(sotto);
+        QRect su = posto;
+        su.moveBottom(sopra - 1);
+        posto = libero.isEmpty() || libero.contains(giu) || !libero.contains(su) ? giu : su;
+    }
+    attesa->move(attesa->pos() + posto.topLeft() - attesa->frameGeometry().topLeft());
 }
 
 }  // namespace finestra

@@ -23,8 +23,9 @@ void Mostra_Avviso(Avviso tipo, const QString &titolo, const QString &testo, con
                    QWidget *padre = nullptr);
 
 // The same notice, not waited for: the caller goes on at once and `chiuso` runs once the box
-// is closed. Modal over `padre`'s window only. For what the trader need only read while the
-// program works on: a box waited for inside another wait would hold that wait until answered.
+// is closed. Modal to nothing: it stays over `padre`, which the trader may still use and close.
+// For what the trader need only read while the program works on: a box waited for inside
+// another wait would hold that wait until answered.
 void Apri_Avviso(Avviso tipo, const QString &titolo, const QString &testo, QWidget *padre,
                  std::function<void()> chiuso);
 
@@ -42,8 +43,14 @@ bool Mostra_Riprova(Avviso tipo, const QString &titolo, const QString &testo, co
 // text "Lbl" + `nome`), not modal; shown by the caller once sized.
 QWidget *Finestra_Attesa(QWidget *padre, const QString &nome, QLabel *&testo);
 
-// The exit has begun: every popup and modal window still open (a notice, a question, a
-// message window) is closed unanswered. The code waiting for its answer never runs again,
+// Places a window that says the program waits (Finestra_Attesa, already sized) centred on
+// `finestra` (the screen when it is not shown), but never over a box that is up (a notice, a
+// question): just below them, or above them when the screen has no room below. A box shown
+// later moves such windows out of its way alike.
+void Colloca_Attesa(QWidget *attesa, const QWidget *finestra);
+
+// The exit has begun: every popup, modal window and message box still open (a notice, a
+// question, a message window) is closed unanswered. The code waiting for its answer never runs again,
 // so nothing is left on screen waiting for a click.
 void Chiudi_Finestre_Modali();
 

@@ -71,7 +71,7 @@ void AvvisiSalvataggio::Mostra_Attesa()
     etichetta->setText(testo);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->adjustSize();
-    w->move(m_finestra->geometry().center() - w->rect().center());
+    finestra::Colloca_Attesa(w, m_finestra);
     w->show();
     m_attesa = w;
 }

@@ -29,7 +29,6 @@
 #include <QProgressBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -105,7 +104,7 @@ void UscitaFinestra::Mostra_Salvataggio(bool mostra)
     QWidget *w = finestra::Finestra_Attesa(&m_form, QStringLiteral("Salvataggio"), testo);
     testo->setText(QStringLiteral("Salvataggio dei dati in corso..."));
     w->adjustSize();
-    w->move(m_form.geometry().center() - w->rect().center());
+    finestra::Colloca_Attesa(w, &m_form);
     w->show();
     m_salvataggio = w;
 }
@@ -175,10 +174,7 @@ private:
         m_testo->setText(QStringLiteral("In attesa di Sistema1.dat, Sistema2.dat e Sistema3.dat, "
                                         "in uso da un altro programma..."));
         w->adjustSize();
-        if (m_form && m_form->isVisible())
-            w->move(m_form->geometry().center() - w->rect().center());
-        else if (const QScreen *schermo = QGuiApplication::primaryScreen())
-            w->move(schermo->availableGeometry().center() - w->rect().center());
+        finestra::Colloca_Attesa(w, m_form);
         w->show();
         m_finestra = w;
     }

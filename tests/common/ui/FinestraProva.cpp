@@ -254,7 +254,7 @@ MessaggiCatturati::MessaggiCatturati(int risposta_)
     ++catturatori;
     qunsetenv("WAVELORE_AVVISI_AUTOMATICI");
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        if (auto *box = Casella_Aperta()) {
             testi << box->windowTitle() + QLatin1Char('|') + box->text() + QLatin1Char('|') +
                          (box->textFormat() == Qt::PlainText ? QStringLiteral("testo") : QStringLiteral("ricco"));
             box->done(risposta);
@@ -279,7 +279,7 @@ AvvisiTenuti::AvvisiTenuti()
         for (QWidget *w : QApplication::topLevelWidgets())
             n += qobject_cast<QMessageBox *>(w) && w->isVisible();
         aperti = std::max(aperti, n);
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto *box = Casella_Aperta();
         if (m_dentro || !box || box->property("letto").toBool())
             return;
         box->setProperty("letto", true);

@@ -16,6 +16,7 @@
 
 class AreaGrafici;
 class FormS1;
+class QMessageBox;
 class QAbstractButton;
 class QFont;
 class QModelIndex;
@@ -182,6 +183,10 @@ private:
     QByteArray m_automatici;
     bool m_impostato;
 };
+
+// The message box the trader has before them: the modal one, else a notice opened without
+// waiting (modal to nothing), the newest first; none when no box is up.
+QMessageBox *Casella_Aperta();
 
 // Closes every popup and modal window open, innermost first, whatever its handlers
 // say to Esc or to a close (a dialog ends with Rejected).

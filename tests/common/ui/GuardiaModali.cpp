@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,6 +27,17 @@ void Chiudi_Modali()
             w->close();
         w->hide();
     }
+}
+
+QMessageBox *Casella_Aperta()
+{
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+        return box;
+    const QWidgetList finestre = QApplication::topLevelWidgets();
+    for (auto w = finestre.rbegin(); w != finestre.rend(); ++w)
+        if (auto *box = qobject_cast<QMessageBox *>(*w); box && box->isVisible())
+            return box;
+    return nullptr;
 }
 
 bool Controlli_Nel_Modale(const std::function<void()> &controlli)

@@ -35,6 +35,7 @@
 #include "shell/ui/AvvisiSalvataggio.h"
 #include "shell/ui/ControlliCiclo.h"
 #include "shell/ui/FinestraOperativa.h"
+#include "shell/ui/FormMsg.h"
 #include "shell/ui/FormS1.h"
 #include "shell/ui/PannelloAvvio.h"
 #include "shell/ui/PannelloCicli.h"
@@ -47,6 +48,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -708,21 +710,33 @@ private slots:
         // What the window shows while the loading runs; once the slow read has gone on, the
         // rest of the loading needs no slow disk. The boxes another program's hold brings are
         // answered here: the question Riprova, the notice of the pick not saved OK.
-        QStringList visti, chieste, detti;
+        QStringList visti, chieste, detti, coperte;
         QElapsedTimer lasciato;  // since the notice left open was seen
         bool chiusoDallaProva = false;
+        int chiusure = 0;  // closing questions the window manager's close brought
         QTimer sonda;
         sonda.callOnTimeout([&] {
             for (const char *nome : {"LblAttesaLettura", "LblAttesaArchivi"}) {
                 const auto *l = m_prova->form->findChild<QLabel *>(QLatin1String(nome));
                 if (l && l->isVisible() && !visti.contains(l->text()))
                     visti << l->text();
+                // A box that is up keeps its buttons in the open, a wait window beside it.
+                const QWidget *w = l ? l->window() : nullptr;
+                for (const QWidget *b : QApplication::topLevelWidgets())
+                    if (w && w->isVisible() && b->isVisible() && qobject_cast<const QDialog *>(b) &&
+                        b->frameGeometry().intersects(w->frameGeometry()))
+                        coperte << w->objectName();
             }
             if (!m_prova->form->findChild<QLabel *>(QStringLiteral("LblAttesaLettura")) && !visti.isEmpty())
                 sincronie::Imposta_Ritardo(0);
             if (altro && rilascio == Nell_Attesa && visti.contains(QStringLiteral("In attesa di Sistema3.dat, in uso da un altro programma...")))
                 altro.reset();
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (auto *domanda = qobject_cast<FormMsg *>(QApplication::activeModalWidget())) {
+                ++chiusure;  // kept open: the trader answers No
+                QTest::mouseClick(domanda->Cmd_No, Qt::LeftButton);
+                return;
+            }
+            auto *box = Casella_Aperta();
             if (!box || attesa != Altro_Programma)
                 return;
             if (QAbstractButton *riprova = box->button(QMessageBox::Retry)) {
@@ -733,9 +747,9 @@ private slots:
                     QTest::mouseClick(box->button(QMessageBox::Close), Qt::LeftButton);
                     return;
                 }
-                // Left open or not, the notice may come only after the read has met the hold
-                // itself and asked: the file is let go at the first box either way.
-                if (chieste.size() > rilascio || rilascio == Avviso_Aperto)
+                // The notice may come only after the read has met the hold itself and asked (the
+                // read holds the writer's next write off): the file is let go at the first box.
+                if (chieste.size() > rilascio || rilascio == Avviso_Aperto || rilascio == Sotto_L_Avviso)
                     altro.reset();
                 QTest::mouseClick(riprova, Qt::LeftButton);
             } else if (rilascio == Avviso_Aperto) {
@@ -746,6 +760,11 @@ private slots:
                     detti << box->text();
                     altro.reset();
                     lasciato.start();
+                    // The window manager's close meanwhile brings the closing question.
+                    QTimer::singleShot(0, m_prova->form.get(), [this] {
+                        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                            m_prova->form->windowHandle());
+                    });
                 } else if (lasciato.hasExpired(15000)) {
                     chiusoDallaProva = true;
                     box->done(QMessageBox::Ok);
@@ -768,17 +787,23 @@ private slots:
                      QStringLiteral("5"));
             return;
         }
+        const std::uint64_t pause = sincronie::Pause_Sul_Thread_Principale();
         scegli();
-        sonda.stop();
+        // No try of the held file waited inside SQLite: the window answered throughout.
+        if (attesa == Altro_Programma)
+            QCOMPARE(sincronie::Pause_Sul_Thread_Principale(), pause);
         if (rilascio == Avviso_Aperto) {
             QVERIFY(!chiusoDallaProva);
             QVERIFY(detti.size() <= 1);
             if (!detti.isEmpty()) {
-                auto *aperto = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QTRY_COMPARE(chiusure, 1);
+                auto *aperto = Casella_Aperta();
                 QVERIFY(aperto && aperto->text() == detti[0]);
                 aperto->done(QMessageBox::Ok);
             }
         }
+        sonda.stop();
+        QVERIFY2(coperte.isEmpty(), qPrintable(coperte.join(QLatin1Char(' '))));
         const bool tenuto = altro.has_value();
         altro.reset();
         sincronie::Imposta_Ritardo(0);

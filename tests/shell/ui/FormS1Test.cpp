@@ -414,7 +414,7 @@ private slots:
         rifiuta(true);
         salva(4);
         QTRY_COMPARE(testi.size(), 1);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(!Casella_Aperta());
         QVERIFY2(testi[0].startsWith(QStringLiteral("Impostazioni salvate automaticamente non scritte (Sistema3.dat): "
                                                      "l'operazione sul file non \u00E8 riuscita.")),
                  qPrintable(testi[0]));
@@ -431,7 +431,7 @@ private slots:
         rifiuta(true);
         salva(6);
         QTRY_COMPARE(testi.size(), 3);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(!Casella_Aperta());
         QCOMPARE(testi[2], storico::Testo_Non_Salvato(QStringLiteral("S5M_3.dat"), QStringLiteral("il disco \u00E8 pieno")));
         QCOMPARE(avvisi.aperti, 1);
         rifiuta(false);

@@ -120,7 +120,7 @@ private slots:
         };
         QVERIFY(::chmod(sistema.constData(), 0555) == 0);
         QVERIFY(::access(sistema.constData(), W_OK) != 0);
-        QTRY_VERIFY_WITH_TIMEOUT(testi.size() == 1 && !QApplication::activeModalWidget(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(testi.size() == 1 && !Casella_Aperta(), 60000);
         const int fuse = sessione->Storico().Fusioni_Eseguite();
         QTRY_VERIFY_WITH_TIMEOUT(sessione->Storico().Fusioni_Eseguite() >= fuse + 2, 15000);
         QCOMPARE(testi.size(), 1);
