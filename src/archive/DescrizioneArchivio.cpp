@@ -44,13 +44,28 @@ QString elenco(const QStringList &voci)
 namespace {
 
 bool sottostante(int u) { return u >= 1 && u <= costanti::Num_Sottostanti; }
+
+// A choice of the start-up row, by its column; empty for a column that holds none.
+QString sceltaAvvio(const QString &colonna)
+{
+    static const std::map<QString, QString> scelte = {
+        {QStringLiteral("C1"), QStringLiteral("il mercato scelto")},
+        {QStringLiteral("C5"), QStringLiteral("la scelta \"Ricordami\"")},
+        {QStringLiteral("C7"), QStringLiteral("la scelta \"Ricordami\"")},
+        {QStringLiteral("C8"), QStringLiteral("lo schema dei colori")},
+        {QStringLiteral("C9"), QStringLiteral("i grafici in tempo reale")},
+    };
+    const auto s = scelte.find(colonna);
+    return s == scelte.end() ? QString() : s->second;
+}
 bool grado(int d) { return d >= 0 && d <= costanti::Max_Grado; }
 
 }  // namespace
 
-void DatiArchivio::Aggiungi(const QString &tabella, int id)
+void DatiArchivio::Aggiungi(const QString &tabella, int id, const QString &colonna)
 {
-    const bool noto = m_file == FileArchivio::Sistema1 ? aggiungiOggetto(tabella, id) : aggiungiImpostazione(tabella, id);
+    const bool noto =
+        m_file == FileArchivio::Sistema1 ? aggiungiOggetto(tabella, id) : aggiungiImpostazione(tabella, id, colonna);
     if (!noto) {
         m_gruppi[Genere::Altro];
         m_altre.insert(tabella);
@@ -59,12 +74,14 @@ void DatiArchivio::Aggiungi(const QString &tabella, int id)
 
 // A row of Sistema2.dat or Sistema3.dat under its kind, market and degree; false for a
 // table or row the program does not know.
-bool DatiArchivio::aggiungiImpostazione(const QString &tabella, int id)
+bool DatiArchivio::aggiungiImpostazione(const QString &tabella, int id, const QString &colonna)
 {
     static const QRegularExpression perGrado(QStringLiteral("^TAB(\\d+)$"));
     const bool sistema3 = m_file == FileArchivio::Sistema3;
     if (sistema3 && tabella == QLatin1String("TABAVV")) {
         m_gruppi[Genere::Avvio][0].insert(-1);
+        if (const QString scelta = sceltaAvvio(colonna); !scelta.isEmpty() && !m_avvio.contains(scelta))
+            m_avvio << scelta;
         return true;
     }
     if (sistema3 && tabella == QLatin1String("TABGRAF")) {
@@ -97,12 +114,18 @@ bool DatiArchivio::aggiungiOggetto(const QString &tabella, int id)
     return true;
 }
 
-QString DatiArchivio::Testo(int massimo) const
+QString DatiArchivio::Testo(int massimo) const { return testo(massimo, true); }
+
+QString DatiArchivio::Testo_Noto(int massimo) const { return testo(massimo, false); }
+
+QString DatiArchivio::testo(int massimo, bool altre) const
 {
     QStringList voci;
     for (const auto &[genere, mercati] : m_gruppi) {
+        if (genere == Genere::Altro && !altre)
+            continue;
         if (genere == Genere::Avvio) {
-            voci << QStringLiteral("le impostazioni di avvio");
+            voci << (m_avvio.isEmpty() ? QStringList{QStringLiteral("le impostazioni di avvio")} : m_avvio);
         } else if (genere == Genere::Altro) {
             for (const QString &t : m_altre)
                 voci << QStringLiteral("i dati di %1").arg(t);

@@ -90,6 +90,16 @@ void ScrittoreArchivio::Sovrapponi(archivio::FileArchivio file, const QString &t
     });
 }
 
+QString PoliticaArchivio::Cosa(const std::vector<Voce> &voci)
+{
+    if (voci.empty())
+        return {};
+    archivio::DatiArchivio dati(voci.front().file);
+    for (const Voce &v : voci)
+        dati.Aggiungi(v.tabella, v.id, v.colonna);
+    return dati.Testo_Noto();
+}
+
 QString ScrittoreArchivio::Testo_Avviso(int richiedente, const QString &nome, const QString &causa) const
 {
     return archivio::Testo_Non_Salvato(nome, causa, richiedente == Automatico);

@@ -36,6 +36,8 @@ struct PoliticaArchivio {
     }
     static QString Nome(const Voce &v) { return archivio::NomeArchivio(v.file); }
     static bool Insieme(const Voce &a, const Voce &b) { return a.file == b.file; }
+    // What the values hold, in the trader's words: "il mercato scelto", "i cicli del Dax, grado Kalvo +4".
+    static QString Cosa(const std::vector<Voce> &voci);
     std::vector<EsitoVoce> Scrivi(const std::vector<Voce> &lotto);
 };
 

@@ -23,6 +23,14 @@
 
 using ColoreWin = std::uint32_t;
 
+// Where a chart control hands the pictures it saves: the program's pictures' writer, which
+// writes each off the window thread as a .bmp file and tells a failure itself.
+class DestinazioneImmagini {
+public:
+    virtual ~DestinazioneImmagini() = default;
+    virtual void Salva(const QString &file, const QImage &immagine) = 0;
+};
+
 class GraficoControllo {
 public:
     // A colour argument of -1: the control's default colour (the title colour).
@@ -72,6 +80,11 @@ public:
     // The chart as its picture file holds it (ModelloGrafico::Bmp); null when the control
     // has no size. The file is the program's to write.
     virtual QImage Immagine_Da_Salvare() = 0;
+    // Writes the chart as a .bmp picture at `file`, the name as given: the picture is made
+    // now and handed to the control's Destinazione_Immagini. False, nothing handed on, when
+    // the control has no size or no destination.
+    virtual bool Salva_Immagine(const QString &file) = 0;
+    virtual void Destinazione_Immagini(DestinazioneImmagini *destinazione) noexcept = 0;
 
     // --- series attributes (current series) -------------------------------
     virtual bool Tipo_Punto_Serie(int tipo) noexcept = 0;  // 0 plain line, 3 line with markers

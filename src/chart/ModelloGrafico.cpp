@@ -174,6 +174,18 @@ QImage ModelloGrafico::Immagine_Da_Salvare()
     return immagine;
 }
 
+bool ModelloGrafico::Salva_Immagine(const QString &file)
+{
+    if (!m_destinazione)
+        return false;
+    // Made here, as the chart stands now; written off this thread.
+    const QImage immagine = Immagine_Da_Salvare();
+    if (immagine.isNull())
+        return false;
+    m_destinazione->Salva(file, immagine);
+    return true;
+}
+
 QByteArray ModelloGrafico::Bmp(const QImage &immagine)
 {
     QByteArray dati;

@@ -104,6 +104,8 @@ public:
     void Ridisegna_Subito() override { Ridisegna_Grafico(); }
     void Modo_Puntatore(int attivo) override;
     QImage Immagine_Da_Salvare() override;
+    bool Salva_Immagine(const QString &file) override;
+    void Destinazione_Immagini(DestinazioneImmagini *destinazione) noexcept override { m_destinazione = destinazione; }
 
     bool Tipo_Punto_Serie(int tipo) noexcept override;
     bool Tipo_Marcatore_Serie(int tipo) noexcept override;
@@ -180,4 +182,5 @@ private:
     int m_ridisegni = 0;
     quint64 m_versione = 0;
     QSize m_dimensione{800, 560};
+    DestinazioneImmagini *m_destinazione = nullptr;
 };

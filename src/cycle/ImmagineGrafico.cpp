@@ -52,11 +52,9 @@ EsitoImmagine Salva_Immagine_Grafico(const StatoProgramma &programma, const Stat
     const QString proposto = Nome_Immagine_Proposto(programma, adesso, cicli.Sottostante);
     e.file = Nome_Con_Estensione(scegli ? scegli(proposto) : QString());
     if (!e.file.isEmpty()) {
-        const QImage immagine = g->Immagine_Da_Salvare();
-        e.accodato = !immagine.isNull();
-        if (e.accodato)
-            scrittore.Salva(e.file, immagine);
-        else
+        g->Destinazione_Immagini(&scrittore);
+        e.accodato = g->Salva_Immagine(e.file);
+        if (!e.accodato)
             e.errore = scrittore.Testo_Avviso(0, QDir::toNativeSeparators(e.file),
                                               QStringLiteral("il grafico non ha dimensioni"));
     }

@@ -18,7 +18,8 @@ std::vector<EsitoVoce> PoliticaImmagini::Scrivi(const std::vector<Voce> &lotto)
             esiti.push_back({false, errori_file::Causa_Sconosciuta()});
             continue;
         }
-        const file_durevole::Esito e = file_durevole::Scrivi(v.percorso, bmp, *d);
+        file_durevole::DiscoCheSegna segnato(*d, inPosto, Nome(v));
+        const file_durevole::Esito e = file_durevole::Scrivi(v.percorso, bmp, segnato);
         esiti.push_back({e.ok, e.causa});
     }
     return esiti;

@@ -9,6 +9,7 @@
 // and a picture written minutes later could land over a file made meanwhile. Saving again
 // is the trader's, once the cause is mended.
 
+#include "chart/GraficoControllo.h"
 #include "platform/FileDurevole.h"
 #include "platform/Scrittore.h"
 
@@ -31,14 +32,15 @@ struct PoliticaImmagini {
     std::vector<EsitoVoce> Scrivi(const std::vector<Voce> &lotto);
 
     file_durevole::DiscoCondiviso disco;
+    file_durevole::InPosto inPosto;
 };
 
-class ScrittoreImmagini : public Scrittore<PoliticaImmagini> {
+class ScrittoreImmagini : public Scrittore<PoliticaImmagini>, public DestinazioneImmagini {
 public:
     using Scrittore::Scrittore;
 
     // `immagine` queued to be written as a BMP picture at `percorso`.
-    void Salva(const QString &percorso, const QImage &immagine);
+    void Salva(const QString &percorso, const QImage &immagine) override;
 
     // How the pictures reach the disk, from the next one on; null puts back the default.
     void Imposta_Disco(std::shared_ptr<file_durevole::Disco> disco) { Politica_Scrittura().disco.Imposta(std::move(disco)); }

@@ -5,7 +5,8 @@ std::vector<EsitoVoce> PoliticaStorico::Scrivi(const std::vector<Voce> &lotto)
     const std::shared_ptr<file_durevole::Disco> d = disco.Prendi();
     std::vector<EsitoVoce> esiti;
     for (const Voce &v : lotto) {
-        const file_durevole::Esito e = storico::Scrivi_File_Storico(v.percorso, v.contenuto, *d, v.anno);
+        file_durevole::DiscoCheSegna segnato(*d, inPosto, Nome(v));
+        const file_durevole::Esito e = storico::Scrivi_File_Storico(v.percorso, v.contenuto, segnato, v.anno);
         esiti.push_back({e.ok, e.causa});
     }
     return esiti;

@@ -30,6 +30,7 @@ struct PoliticaStorico {
     std::vector<EsitoVoce> Scrivi(const std::vector<Voce> &lotto);
 
     file_durevole::DiscoCondiviso disco;
+    file_durevole::InPosto inPosto;
 };
 
 class ScrittoreStorico : public Scrittore<PoliticaStorico> {

@@ -12,8 +12,10 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace file_durevole {
 
@@ -59,6 +61,58 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::shared_ptr<Disco> m_disco = std::make_shared<DiscoReale>();
+};
+
+// The files a writer has already put in place during the write under way (the new contents
+// renamed over the file), its folder's sync not yet confirmed: by then the file holds the new
+// contents whatever happens to the rest of the write. Marked on the writer's thread, read on
+// any.
+class InPosto {
+public:
+    void Segna(const QString &nome)
+    {
+        std::lock_guard blocco(m_mutex);
+        if (!m_nomi.contains(nome))
+            m_nomi << nome;
+    }
+    void Svuota()
+    {
+        std::lock_guard blocco(m_mutex);
+        m_nomi.clear();
+    }
+    bool Contiene(const QString &nome) const
+    {
+        std::lock_guard blocco(m_mutex);
+        return m_nomi.contains(nome);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_nomi;
+};
+
+// `disco`, marking `nome` in `inPosto` once the rename has put the new contents in place.
+class DiscoCheSegna : public Disco {
+public:
+    DiscoCheSegna(Disco &disco, InPosto &inPosto, QString nome)
+        : m_disco(disco), m_inPosto(inPosto), m_nome(std::move(nome))
+    {
+    }
+    void A_Meta_File(const QString &percorso) override { m_disco.A_Meta_File(percorso); }
+    bool Sincronizza(QFileDevice &file, QString &errore) override { return m_disco.Sincronizza(file, errore); }
+    bool Rinomina(const QString &aParte, const QString &percorso) override
+    {
+        const bool fatto = m_disco.Rinomina(aParte, percorso);
+        if (fatto)
+            m_inPosto.Segna(m_nome);
+        return fatto;
+    }
+    bool Sincronizza_Cartella(const QString &cartella) override { return m_disco.Sincronizza_Cartella(cartella); }
+
+private:
+    Disco &m_disco;
+    InPosto &m_inPosto;
+    QString m_nome;
 };
 
 struct Esito {

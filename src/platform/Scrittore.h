@@ -99,6 +99,8 @@ public:
         else
             return true;
     }();
+    // The policy marks the files its write under way has put in place.
+    static constexpr bool Segna_In_Posto = requires(const Politica &p) { p.inPosto.Contiene(QString()); };
     static constexpr std::chrono::milliseconds Riprova_Iniziale{1000};
     static constexpr std::chrono::milliseconds Riprova_Massima{30000};
 
@@ -152,8 +154,10 @@ public:
         return m_sostituiti;
     }
     // The files whose queued contents are not yet on disk (queued, being written, or
-    // failed and kept), each once: what the exit waits for.
-    QStringList Da_Scrivere() const
+    // failed and kept), each once: what the exit waits for. `inPosto`, when given, gets those
+    // of them the write under way has already put in place, only its folder's sync left
+    // (for a policy that marks them: `file_durevole::InPosto inPosto`).
+    QStringList Da_Scrivere(QStringList *inPosto = nullptr) const
     {
         std::lock_guard blocco(m_mutex);
         QStringList nomi;
@@ -162,21 +166,36 @@ public:
             if (!nomi.contains(n))
                 nomi << n;
         });
+        if constexpr (Segna_In_Posto)
+            if (inPosto)
+                for (const Elemento &e : m_inCorso)
+                    if (const QString n = Politica::Nome(e.voce); m_politica.inPosto.Contiene(n) && !inPosto->contains(n))
+                        *inPosto << n;
         return nomi;
     }
     // The files still not written after a failure, each once with its cause
-    // ("S5M_2.dat: il disco è pieno"): what the exit tells. The failures not yet told go.
+    // ("S5M_2.dat: il disco è pieno"), or, for a policy that can say what its items hold
+    // (`static QString Cosa(const std::vector<Voce> &)`), what of them was lost first ("il
+    // mercato scelto (Sistema3.dat: ...)"): what the exit tells. The failures not yet told go.
     QStringList Preleva_Fallimenti()
     {
         std::lock_guard blocco(m_mutex);
         QStringList nomi, testi;
+        std::map<QString, std::vector<Voce>> perFile;
         Per_Ogni([&](const Elemento &e) {
             const QString n = Politica::Nome(e.voce);
-            if (e.fallita && !nomi.contains(n)) {
+            if (!e.fallita)
+                return;
+            perFile[n].push_back(e.voce);
+            if (!nomi.contains(n)) {
                 nomi << n;
                 testi << QStringLiteral("%1: %2").arg(n, e.causa);
             }
         });
+        if constexpr (requires(const std::vector<Voce> &v) { Politica::Cosa(v); })
+            for (qsizetype i = 0; i < nomi.size(); ++i)
+                if (const QString cosa = Politica::Cosa(perFile[nomi[i]]); !cosa.isEmpty())
+                    testi[i] = QStringLiteral("%1 (%2)").arg(cosa, testi[i]);
         // A one-off item that failed is gone from the queue: its failure is all there is.
         if constexpr (!Riprova)
             for (const Evento &ev : m_eventi)
@@ -445,6 +464,9 @@ private:
                 std::lock_guard blocco(m_mutex);
                 const std::size_t eventi = m_eventi.size();
                 Esito_Scrittura(esiti);
+                // With the items that were under way: what Da_Scrivere reads of them goes together.
+                if constexpr (Segna_In_Posto)
+                    m_politica.inPosto.Svuota();
                 // Posted before anyone waiting hears the items are done: what waits, then
                 // lets events run, finds the news there. One call for each, in order.
                 for (std::size_t i = eventi; i < m_eventi.size(); ++i)

@@ -102,9 +102,12 @@ QStringList Non_Salvati(const Corsa &c)
 {
     QStringList righe;
     QStringList restanti;
+    // "…: S5M_2.dat: cause", "…: il mercato scelto (Sistema3.dat: cause)".
     const auto detto = [&righe](const QString &nome) {
-        const QString campo = QStringLiteral(": ") + nome + QStringLiteral(": ");
-        return std::any_of(righe.begin(), righe.end(), [&campo](const QString &r) { return r.contains(campo); });
+        return std::any_of(righe.begin(), righe.end(), [&nome](const QString &r) {
+            return r.contains(QStringLiteral(": ") + nome + QStringLiteral(": ")) ||
+                   r.contains(QStringLiteral("(") + nome + QStringLiteral(": "));
+        });
     };
     // The failures first: a file whose write fails after this is still named below.
     if (c.storici)
@@ -116,20 +119,28 @@ QStringList Non_Salvati(const Corsa &c)
     if (c.immagini)
         for (const QString &f : c.immagini->Preleva_Fallimenti())
             righe << QStringLiteral("Immagine non salvata: ") + f;
-    QStringList daScrivere;
+    QStringList daScrivere, inPosto, posati;
     if (c.storici)
-        daScrivere << c.storici->Da_Scrivere();
+        daScrivere << c.storici->Da_Scrivere(&inPosto);
     if (c.archivio)
         daScrivere << c.archivio->Da_Scrivere();
     if (c.immagini)
-        daScrivere << c.immagini->Da_Scrivere();
+        daScrivere << c.immagini->Da_Scrivere(&inPosto);
     for (const QString &nome : std::as_const(daScrivere))
         if (!detto(nome))
-            restanti << nome;
+            (inPosto.contains(nome) ? posati : restanti) << nome;
     if (!restanti.isEmpty())
         righe << QStringLiteral("Salvataggio non concluso in %1 secondi: %2 %3 come prima.")
                      .arg(c.attesaMs / 1000)
                      .arg(Elenco(restanti), restanti.size() == 1 ? QStringLiteral("resta") : QStringLiteral("restano"));
+    // Renamed into place, the folder's sync still under way: the file holds the new contents,
+    // which a power cut now might still take back.
+    if (!posati.isEmpty())
+        righe << QStringLiteral("Salvataggio non confermato in %1 secondi: %2 %3 gi\u00E0 il contenuto nuovo, ma il disco "
+                                "non ha confermato la scrittura %4.")
+                     .arg(c.attesaMs / 1000)
+                     .arg(Elenco(posati), posati.size() == 1 ? QStringLiteral("ha") : QStringLiteral("hanno"),
+                          posati.size() == 1 ? QStringLiteral("della sua cartella") : QStringLiteral("delle loro cartelle"));
     return righe;
 }
 

@@ -146,19 +146,23 @@ private slots:
         QTest::addColumn<QString>("sql");  // run behind the program's back
         QTest::addColumn<bool>("tenuto");  // in a transaction held while the writer writes
         QTest::addColumn<QString>("causa");
-        QTest::newRow("a table gone") << "DROP TABLE TAB4" << false << "l'operazione sul file non \u00E8 riuscita";
+        QTest::addColumn<QString>("cosa");  // what the exit says was not saved
+        const QString tutto = QStringLiteral("il mercato scelto; i cicli del Dax, gradi Kalvo +4 e Kalvo +3");
+        QTest::newRow("a table gone") << "DROP TABLE TAB4" << false << "l'operazione sul file non \u00E8 riuscita" << tutto;
         QTest::newRow("a trigger refusing")
             << "CREATE TRIGGER r BEFORE UPDATE ON TAB4 BEGIN SELECT RAISE(ABORT, 'bloccato'); END" << false
-            << "l'operazione sul file non \u00E8 riuscita";
+            << "l'operazione sul file non \u00E8 riuscita" << tutto;
         QTest::newRow("another program holding the file") << "BEGIN EXCLUSIVE" << true
-                                                           << "il file \u00E8 in uso da un altro programma";
-        QTest::newRow("a row gone") << "DELETE FROM TAB4 WHERE ID = 2" << false << "la riga da aggiornare manca nel file";
+                                                           << "il file \u00E8 in uso da un altro programma" << tutto;
+        QTest::newRow("a row gone") << "DELETE FROM TAB4 WHERE ID = 2" << false << "la riga da aggiornare manca nel file"
+                                    << "i cicli del Dax, grado Kalvo +4";
     }
     void cause_in_italiano()
     {
         QFETCH(QString, sql);
         QFETCH(bool, tenuto);
         QFETCH(QString, causa);
+        QFETCH(QString, cosa);
         ScrittoreArchivio scrittore;
         scrittore.Imposta_Riprova(1h, 1h);
         QSignalSpy fallite(&scrittore, &ScrittoreBase::Scrittura_Fallita);
@@ -166,7 +170,8 @@ private slots:
             ConnessioneProva blocco(FileArchivio::Sistema3);
             QVERIFY(blocco.Esegui(sql));
             scrittore.Accoda({{FileArchivio::Sistema3, QStringLiteral("TAB4"), 2, {{QStringLiteral("C2"), QStringLiteral("11")}}},
-                              {FileArchivio::Sistema3, QStringLiteral("TAB5"), 2, {{QStringLiteral("C2"), QStringLiteral("12")}}}});
+                              {FileArchivio::Sistema3, QStringLiteral("TAB5"), 2, {{QStringLiteral("C2"), QStringLiteral("12")}}},
+                              {FileArchivio::Sistema3, QStringLiteral("TABAVV"), 1, {{QStringLiteral("C1"), QStringLiteral("5")}}}});
             scrittore.Attendi();
             if (tenuto)
                 QVERIFY(blocco.Esegui(QStringLiteral("ROLLBACK")));
@@ -180,7 +185,7 @@ private slots:
         const bool soloRiga = sql.startsWith(QLatin1String("DELETE"));
         QCOMPARE(ValoreArchivio(FileArchivio::Sistema3, QStringLiteral("TAB5"), QStringLiteral("C2"), 2) == QLatin1String("12"),
                  soloRiga);
-        QCOMPARE(scrittore.Preleva_Fallimenti(), QStringList{QStringLiteral("Sistema3.dat: ") + causa});
+        QCOMPARE(scrittore.Preleva_Fallimenti(), QStringList{QStringLiteral("%1 (Sistema3.dat: %2)").arg(cosa, causa)});
     }
 
     // A file or its folder gone while the program runs: a save makes nothing again, says the

@@ -24,6 +24,16 @@ struct DiscoProva : file_durevole::DiscoReale {
     std::atomic<bool> chiamataFinestra = false;
     std::atomic<bool> chiamataPrimaDellaFine = false;
 
+    // A folder's sync, the last step of a write, held this long (the file already in place).
+    std::atomic<int> attesaCartellaMs = 0;
+
+    bool Sincronizza_Cartella(const QString &cartella) override
+    {
+        if (const int ms = attesaCartellaMs.load(); ms > 0)
+            QSemaphore().tryAcquire(1, ms);
+        return file_durevole::DiscoReale::Sincronizza_Cartella(cartella);
+    }
+
     bool Sincronizza(QFileDevice &file, QString &errore) override
     {
         int restanti = guasti.load();

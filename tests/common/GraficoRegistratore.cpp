@@ -115,6 +115,11 @@ QImage GraficoRegistratore::Immagine_Da_Salvare()
     registra(QStringLiteral("Immagine_Da_Salvare"));
     return ModelloGrafico::Immagine_Da_Salvare();
 }
+bool GraficoRegistratore::Salva_Immagine(const QString &file)
+{
+    registra(QStringLiteral("Salva_Immagine"), {file});
+    return ModelloGrafico::Salva_Immagine(file);
+}
 bool GraficoRegistratore::Tipo_Punto_Serie(int tipo) noexcept
 {
     registra(QStringLiteral("Tipo_Punto_Serie"), {n(tipo)});

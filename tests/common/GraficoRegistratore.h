@@ -37,6 +37,7 @@ public:
     void Ridisegna_Grafico() override;
     void Modo_Puntatore(int attivo) override;
     QImage Immagine_Da_Salvare() override;
+    bool Salva_Immagine(const QString &file) override;
     bool Tipo_Punto_Serie(int tipo) noexcept override;
     bool Tipo_Marcatore_Serie(int tipo) noexcept override;
     bool Colore_Marcatore_Serie(ColoreWin colore) noexcept override;

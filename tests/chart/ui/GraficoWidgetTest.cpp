@@ -326,6 +326,24 @@ private slots:
         senzaMisura.impostaDimensione(QSize());
         QVERIFY(senzaMisura.Immagine_Da_Salvare().isNull());
         QVERIFY(ModelloGrafico::Bmp(senzaMisura.Immagine_Da_Salvare()).isEmpty());
+
+        // Salva_Immagine hands the picture, made now, and the name as given to its destination.
+        struct : DestinazioneImmagini {
+            QStringList file;
+            QList<QImage> immagini;
+            void Salva(const QString &f, const QImage &i) override
+            {
+                file << f;
+                immagini << i;
+            }
+        } destinazione;
+        QVERIFY(!w.Salva_Immagine(QStringLiteral("senza destinazione.bmp")));
+        w.Destinazione_Immagini(&destinazione);
+        senzaMisura.Destinazione_Immagini(&destinazione);
+        QVERIFY(!senzaMisura.Salva_Immagine(QStringLiteral("senza misura.bmp")));
+        QVERIFY(w.Salva_Immagine(QStringLiteral("/x/grafico.png")));
+        QCOMPARE(destinazione.file, QStringList{QStringLiteral("/x/grafico.png")});
+        QCOMPARE(destinazione.immagini.value(0), w.Immagine(render_grafico::Vista{}));
     }
 };
 

@@ -241,7 +241,8 @@ private slots:
             << QStringLiteral("AVVISO Wavelore \u00AE\n") + fallito << fallito;
         QTest::newRow("chiusura, impostazione rifiutata, file poi libero")
             << "chiusura_liberato" << 0 << 0 << limite << false << true << true << "" << "";
-        const QString tenuta = QStringLiteral("Impostazioni non salvate: Sistema3.dat: il file \u00E8 in uso da un altro programma\n");
+        const QString tenuta = QStringLiteral("Impostazioni non salvate: il mercato scelto; i cicli dell'Eurostoxx, grado "
+                                              "Kalvo +4 (Sistema3.dat: il file \u00E8 in uso da un altro programma)\n");
         QTest::newRow("chiusura, impostazione rifiutata, file libero nell'attesa")
             << "chiusura_tenuto" << 0 << 0 << limite << true << true << true << "" << "";
         QTest::newRow("chiusura, impostazione rifiutata, file tenuto oltre l'attesa")
@@ -256,6 +257,12 @@ private slots:
         QTest::newRow("chiusura, un'immagine scritta e una che fallisce nell'attesa")
             << "chiusura_immagini" << 0 << 700 << limite << true << true << true
             << QStringLiteral("AVVISO Wavelore \u00AE\n") + immagine << immagine;
+        const QString inPosto =
+            QStringLiteral("Salvataggio non confermato in 2 secondi: S5M_3.dat e {cartella}/grafico.bmp hanno gi\u00E0 il "
+                           "contenuto nuovo, ma il disco non ha confermato la scrittura delle loro cartelle.\n");
+        QTest::newRow("chiusura, uno storico e un'immagine al loro posto, le cartelle mai sincronizzate")
+            << "chiusura_cartella_ferma" << 0 << 0 << 2000 << true << true << true
+            << QStringLiteral("AVVISO Wavelore \u00AE\n") + inPosto << inPosto;
         QTest::newRow("SIGTERM, sincronie senza fine")
             << "segnale_bloccato" << int(SIGTERM) << sempre << 2000 << true << false << false << ""
             << "Salvataggio non concluso in 2 secondi: S5M_3.dat, S5M_4.dat e Sistema3.dat restano come prima.\n";
@@ -298,7 +305,7 @@ private slots:
         QCOMPARE(ValoreArchivio(archivio::FileArchivio::Sistema3, QStringLiteral("TAB4"), QStringLiteral("C2"), 3) ==
                      QLatin1String("77"),
                  impostato);
-        if (modo.endsWith(QLatin1String("_immagini")))
+        if (modo.endsWith(QLatin1String("_immagini")) || modo.endsWith(QLatin1String("_cartella_ferma")))
             QCOMPARE(QImage(cartella.percorso() + QStringLiteral("/grafico.bmp"), "BMP").size(), QSize(40, 30));
         const QByteArray dopo = f.uscita.mid(f.uscita.indexOf("PRONTO\n"));
         // The exit's own notice, and no other: the writers tell nothing once it began.
@@ -524,13 +531,13 @@ void Riga(const QByteArray &riga)
     std::fflush(stdout);
 }
 
-// A modal window or popup on screen, or nullptr.
+// A modal window, popup or message box on screen, or nullptr.
 QWidget *Finestra_Modale()
 {
     if (QWidget *w = QApplication::activePopupWidget())
         return w;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && (w->isModal() || w->windowModality() != Qt::NonModal))
+        if (w->isVisible() && (w->isModal() || w->windowModality() != Qt::NonModal || qobject_cast<QMessageBox *>(w)))
             return w;
     return nullptr;
 }
@@ -572,9 +579,10 @@ struct UscitaFiglio : UscitaFinestra {
 // "_bloccato", a second file failing once the first one's sync is under way with "_in_uscita",
 // the batch refused while another program holds Sistema3.dat, let go once told, with
 // "_liberato", a second into the exit with "_tenuto", never with "_tenuto_sempre", pictures
-// queued last, the last to a folder that is not there, with "_immagini"; then the parent's
-// signal, or the exit called ("chiusura"), or the closing
-// question answered SI, then SI again, a close and a SIGTERM during the wait ("_doppia").
+// queued last, the last to a folder that is not there, with "_immagini", a picture over an
+// earlier one and the history file, their folders' syncs never ending, with "_cartella_ferma";
+// then the parent's signal, or the exit called ("chiusura"), or the closing question answered
+// SI, then SI again, a close and a SIGTERM during the wait ("_doppia").
 // "aperta_*": a modal window open for the signal (the closing question, a start notice,
 // the in-use question, a refused save). "online_*": an ONLINE session against a quote
 // server of the child's own (USCITA_DB), the watchdog armed, every sync slower than its
@@ -764,6 +772,11 @@ private:
         disco->guasto = modo.endsWith("_fallita") || modo.endsWith("_ripresa");
         if (disco->guasto || modo.endsWith("_in_uscita"))
             form.Scrittore().Imposta_Disco(disco);
+        // Each file's folder sync outlasts the exit's bound: the files are in place before it ends.
+        const auto cartellaFerma = std::make_shared<DiscoProva>(0);
+        cartellaFerma->attesaCartellaMs = 600000;
+        if (modo.endsWith("_cartella_ferma"))
+            form.Scrittore().Imposta_Disco(cartellaFerma);
         // Another program holds Sistema3.dat until the refusal has been told, or a second into
         // the exit ("_tenuto"), or beyond it.
         if ((modo.endsWith("_liberato") || modo.contains("_tenuto")) &&
@@ -789,7 +802,22 @@ private:
             });
             return;
         }
-        form.Scrittore_Archivio().Accoda(Lotto(modo.endsWith("_rifiutata") ? 99 : 3));
+        archivio::Lotto lotto = Lotto(modo.endsWith("_rifiutata") ? 99 : 3);
+        if (modo.contains("_tenuto"))  // the market picked too, which the exit names as lost
+            lotto.push_back({archivio::FileArchivio::Sistema3, QStringLiteral("TABAVV"), 1, {{QStringLiteral("C1"), QStringLiteral("3")}}});
+        form.Scrittore_Archivio().Accoda(lotto);
+        if (modo.endsWith("_cartella_ferma")) {
+            // A picture over an earlier one, on that disk.
+            const QString percorso = percorsi::CartellaProgramma() + QStringLiteral("/grafico.bmp");
+            QImage prima(20, 10, QImage::Format_RGB32);
+            prima.fill(Qt::red);
+            if (!prima.save(percorso, "BMP"))
+                return;
+            form.Scrittore_Immagini().Imposta_Disco(cartellaFerma);
+            QImage immagine(40, 30, QImage::Format_RGB32);
+            immagine.fill(Qt::green);
+            form.Scrittore_Immagini().Salva(percorso, immagine);
+        }
         if (modo.endsWith("_immagini")) {
             QImage immagine(40, 30, QImage::Format_RGB32);
             immagine.fill(Qt::green);
