@@ -1,6 +1,7 @@
 #include "archive/CreaArchivi.h"
 
 #include "archive/CostruzioneArchivio.h"
+#include "archive/ParametriCicli.h"
 #include "archive/PercorsiArchivio.h"
 #include "archive/VerificaArchivi.h"
 #include "platform/Costanti.h"
@@ -44,6 +45,15 @@ std::vector<std::optional<QString>> tutti(int n, const QString &valore)
 const QString zero = QStringLiteral("0");
 const QString chiocciola = QStringLiteral("@");
 
+// The defaults of a row of TAB0..TAB12, from the table the loader checks the same columns by.
+std::vector<std::optional<QString>> predefinitiCicli()
+{
+    std::vector<std::optional<QString>> valori;
+    for (const ImpostazioneCiclo &i : Impostazioni_Cicli)
+        valori.push_back(i.predefinito ? std::optional(QString::number(*i.predefinito)) : std::nullopt);
+    return valori;
+}
+
 std::optional<QString> rigaGrafici(int /*id*/, int colonna)
 {
     // Four distinct degrees in four distinct grid places, all in use: a fresh
@@ -66,12 +76,10 @@ std::vector<DefinizioneTabella> SchemaArchivio(FileArchivio file)
         avv.predefiniti = {QStringLiteral("2"), std::nullopt, std::nullopt, std::nullopt,
                            chiocciola, chiocciola, zero, zero, zero};
         s.push_back(avv);
-        const std::vector<std::optional<QString>> cicli = {
-            QStringLiteral("2"), QStringLiteral("100"), zero, QStringLiteral("2"), zero, QStringLiteral("5"),
-            QStringLiteral("1"), QStringLiteral("50"), QStringLiteral("1"), QStringLiteral("1"), zero,
-            std::nullopt, std::nullopt, zero, zero};
+        const auto cicli = predefinitiCicli();
         for (int d = 0; d <= costanti::Max_Grado; ++d)
-            s.push_back({QStringLiteral("TAB%1").arg(d), colonne(1, 15), cicli, idDa1(costanti::Num_Sottostanti)});
+            s.push_back({QStringLiteral("TAB%1").arg(d), colonne(1, Colonne_Cicli), cicli,
+                         idDa1(costanti::Num_Sottostanti)});
         DefinizioneTabella graf{QStringLiteral("TABGRAF"), colonne(1, 12), tutti(12, zero),
                                 idDa1(costanti::Num_Sottostanti)};
         graf.valoreRiga = &rigaGrafici;

@@ -10,12 +10,10 @@
 //   TABAVV        row 1, C1..C9: C1 current underlying "2", C2..C4 unused (NULL),
 //                 C5 remembered user id "@", C6 password, always "@" (never stored),
 //                 C7 remember-me "0", C8 colour scheme "0", C9 real-time charts "0".
-//   TAB0..TAB12   rows 1..7 (underlying), C1..C15 per-degree cycle settings:
-//                 C1 "2" sub-cycles, C2 "100" duration, C3 "0" trend, C4 "2" Tempi,
-//                 C5 "0" compression, C6 "5" zoom, C7 "1" proportion, C8 "50" Y position,
-//                 C9 "1" pointer mode, C10 "1" grid 1, C11 "0" grid 2,
-//                 C12/C13 cycle-start date and time NULL (the loader takes yesterday 10:00),
-//                 C14 "0" history-line mode, C15 "0" moving coordinates.
+//   TAB0..TAB12   rows 1..7 (underlying), C1..C15 per-degree cycle settings, each column's
+//                 default (and the loader's check of it) in archivio::Impostazioni_Cicli
+//                 (ParametriCicli.h); C12/C13, the cycle start's date and time, are NULL
+//                 (the loader takes yesterday 10:00).
 //   TABGRAF       rows 1..7, C1..C12: C1..C4 slots in use "1"; C5..C8 degrees "5","6","7","8";
 //                 C9..C12 grid positions "0","1","2","3".
 // Sistema2.dat

@@ -16,38 +16,41 @@ namespace {
 QString col(int n) { return QStringLiteral("C%1").arg(n); }
 QString intero(int v) { return QString::number(v); }
 
-// The checks of one stored column (the cycle start's two, C12 and C13, are read apart:
-// caricaInizio). Intervallo keeps any number within the bounds; Scelta only the whole
-// ones (a choice among options, where 1.5 means none of them).
-enum class Controllo { Intervallo, Scelta, Positivo };
-struct RegolaColonna {
-    int colonna;    // C<n> of TAB<d>
-    int posizione;  // in Tab_Cicli
-    Controllo controllo;
-    double minimo, massimo;
-    int predefinito;
-};
-constexpr RegolaColonna Regole[] = {
-    {1, 1, Controllo::Intervallo, 1, 6, 2},
-    {2, 2, Controllo::Positivo, 0, 0, 100},
-    {3, 3, Controllo::Intervallo, -10, 10, 0},
-    {4, 11, Controllo::Intervallo, 1, 20, 2},
-    {5, 5, Controllo::Intervallo, 0, 10, 0},
-    {6, 10, Controllo::Intervallo, 0, 10, 5},
-    {7, 15, Controllo::Intervallo, 1, 2, 1},
-    {8, 16, Controllo::Intervallo, 1, 100, 50},
-    {9, 19, Controllo::Scelta, 0, 1, 1},
-    {10, 20, Controllo::Scelta, 0, 1, 1},
-    {11, 21, Controllo::Scelta, 0, 1, 0},
-    {14, 22, Controllo::Scelta, 0, 2, 0},
-    {15, 23, Controllo::Scelta, 0, 1, 0},
-};
+// A default the setting's own check keeps; none for the cycle start, whose default moves
+// with the day.
+constexpr bool predefinitoValido(const ImpostazioneCiclo &r)
+{
+    if (r.controllo == Controllo::Inizio)
+        return !r.predefinito;
+    if (!r.predefinito)
+        return false;
+    const double x = *r.predefinito;
+    return r.controllo == Controllo::Positivo ? x > 0 : r.minimo <= x && x <= r.massimo;
+}
 
-constexpr int Colonna_Data_Inizio = 12;
-constexpr int Colonna_Ora_Inizio = 13;  // beside the start's date
+// The table as the schema and the loader rely on it: columns C1, C2, ... in order, each
+// position of Tab_Cicli filled by one column at most, every default a valid one.
+constexpr bool tabellaCoerente()
+{
+    constexpr size_t posizioni = std::tuple_size_v<TabellaCicli>;
+    int colonna = 0;
+    for (const ImpostazioneCiclo &r : Impostazioni_Cicli) {
+        if (r.colonna != ++colonna || size_t(r.posizione) >= posizioni || !predefinitoValido(r))
+            return false;
+        for (const ImpostazioneCiclo &altra : Impostazioni_Cicli)
+            if (&altra != &r && altra.posizione == r.posizione)
+                return false;
+    }
+    return true;
+}
+static_assert(tabellaCoerente(),
+              "Impostazioni_Cicli: columns out of order, a position twice or a default its check refuses");
+
+constexpr int Colonna_Data_Inizio = Colonna(PosizioneCiclo::Data_Inizio_Ciclo);
+constexpr int Colonna_Ora_Inizio = Colonna(PosizioneCiclo::Ora_Inizio_Ciclo);
 constexpr int Ora_Predefinita = 10 * 60;
 
-bool accettato(const RegolaColonna &r, const QString &valore)
+bool accettato(const ImpostazioneCiclo &r, const QString &valore)
 {
     if (valore.trimmed().isEmpty())
         return false;
@@ -58,6 +61,7 @@ bool accettato(const RegolaColonna &r, const QString &valore)
     case Controllo::Positivo: return *x > 0;
     case Controllo::Scelta: return *x == std::floor(*x) && *x >= r.minimo && *x <= r.massimo;
     case Controllo::Intervallo: return *x >= r.minimo && *x <= r.massimo;
+    case Controllo::Inizio: return false;  // read apart, by caricaInizio
     }
     return false;
 }
@@ -124,20 +128,20 @@ DestinazioneCodice Destinazione(Codice_Modifica codice, int indice)
     // No default: a code added to the enum and not placed here fails the build.
     switch (codice) {
     case Codice_Modifica::Sottostante_Corrente: return {QStringLiteral("TABAVV"), col(1)};
-    case Codice_Modifica::Sottocicli: return grado(1);
-    case Codice_Modifica::Durata: return grado(2);
-    case Codice_Modifica::Tendenza: return grado(3);
-    case Codice_Modifica::Tempi: return grado(4);
-    case Codice_Modifica::Compressione: return grado(5);
-    case Codice_Modifica::Zoom: return grado(6);
-    case Codice_Modifica::Prop_Battleplan: return grado(7);
-    case Codice_Modifica::Posizione_Asse_Y: return grado(8);
-    case Codice_Modifica::Modo_Mouse_Grado: return grado(9);
-    case Codice_Modifica::Griglia_1: return grado(10);
-    case Codice_Modifica::Griglia_2: return grado(11);
-    case Codice_Modifica::Inizio_Ciclo: return grado(12);
-    case Codice_Modifica::Modo_Linea_Storico: return grado(14);
-    case Codice_Modifica::Mostra_Coordinate: return grado(15);
+    case Codice_Modifica::Sottocicli: return grado(Colonna(PosizioneCiclo::Sottocicli));
+    case Codice_Modifica::Durata: return grado(Colonna(PosizioneCiclo::Durata));
+    case Codice_Modifica::Tendenza: return grado(Colonna(PosizioneCiclo::Tendenza));
+    case Codice_Modifica::Tempi: return grado(Colonna(PosizioneCiclo::Tempi));
+    case Codice_Modifica::Compressione: return grado(Colonna(PosizioneCiclo::Compressione));
+    case Codice_Modifica::Zoom: return grado(Colonna(PosizioneCiclo::Zoom));
+    case Codice_Modifica::Prop_Battleplan: return grado(Colonna(PosizioneCiclo::Prop_Battleplan));
+    case Codice_Modifica::Posizione_Asse_Y: return grado(Colonna(PosizioneCiclo::Posizione_Asse_Y));
+    case Codice_Modifica::Modo_Mouse_Grado: return grado(Colonna(PosizioneCiclo::Modo_Mouse_Grado));
+    case Codice_Modifica::Griglia_1: return grado(Colonna(PosizioneCiclo::Griglia_1));
+    case Codice_Modifica::Griglia_2: return grado(Colonna(PosizioneCiclo::Griglia_2));
+    case Codice_Modifica::Inizio_Ciclo: return grado(Colonna(PosizioneCiclo::Data_Inizio_Ciclo));
+    case Codice_Modifica::Modo_Linea_Storico: return grado(Colonna(PosizioneCiclo::Modo_Linea_Storico));
+    case Codice_Modifica::Mostra_Coordinate: return grado(Colonna(PosizioneCiclo::Mostra_Coordinate));
     case Codice_Modifica::Slot_In_Uso: return slot(1);
     case Codice_Modifica::Grado_Slot: return slot(5);
     case Codice_Modifica::Posizioni_Slot: return {QStringLiteral("TABGRAF"), col(9)};
@@ -161,9 +165,11 @@ std::optional<std::map<int, Riga>> leggiTabella(ConnessioneInAttesa &conn, const
 // range giving way to the setting's default.
 void caricaImpostazioni(const Riga &riga, TabellaCicli &tab, int d)
 {
-    for (const RegolaColonna &r : Regole) {
+    for (const ImpostazioneCiclo &r : Impostazioni_Cicli) {
+        if (r.controllo == Controllo::Inizio)
+            continue;
         const QString valore = testo(riga, r.colonna);
-        tab[size_t(r.posizione)][size_t(d + 1)] = accettato(r, valore) ? valore : intero(r.predefinito);
+        tab[size_t(r.posizione)][size_t(d + 1)] = accettato(r, valore) ? valore : intero(r.predefinito.value_or(0));
     }
 }
 
@@ -185,11 +191,13 @@ void caricaSlot(const Riga &riga, TabellaCicli &tab)
 {
     for (int j = 1; j <= costanti::Num_Slot; ++j) {
         const auto inUso = vb::LeggiNumero(testo(riga, j));
-        tab[12][size_t(j)] = (inUso && *inUso == 1) ? QStringLiteral("1") : QStringLiteral("0");
+        tab[size_t(PosizioneCiclo::Slot_In_Uso)][size_t(j)] =
+            (inUso && *inUso == 1) ? QStringLiteral("1") : QStringLiteral("0");
         const QString grado = testo(riga, j + 4);
-        tab[13][size_t(j)] = interoNelIntervallo(grado, 0, costanti::Max_Grado) ? grado : QStringLiteral("5");
+        tab[size_t(PosizioneCiclo::Grado_Slot)][size_t(j)] =
+            interoNelIntervallo(grado, 0, costanti::Max_Grado) ? grado : QStringLiteral("5");
         const QString posizione = testo(riga, j + 8);
-        tab[14][size_t(j)] =
+        tab[size_t(PosizioneCiclo::Posizione_Slot)][size_t(j)] =
             interoNelIntervallo(posizione, 0, costanti::Num_Slot - 1) ? posizione : QStringLiteral("0");
     }
 }

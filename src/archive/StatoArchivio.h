@@ -26,8 +26,32 @@ struct InizioCiclo {
     int minuti = 0;  // since midnight
 };
 
+// The positions of TabellaCicli, named for the archive's loader that fills them and the cycle
+// model that reads them. The numbers are what the stored settings were always kept under;
+// 4 and 6..9 hold nothing.
+enum class PosizioneCiclo : int {
+    Sottocicli = 1,
+    Durata = 2,
+    Tendenza = 3,
+    Compressione = 5,
+    Zoom = 10,
+    Tempi = 11,
+    Slot_In_Uso = 12,  // these three by slot + 1, not by degree
+    Grado_Slot = 13,
+    Posizione_Slot = 14,
+    Prop_Battleplan = 15,
+    Posizione_Asse_Y = 16,
+    Data_Inizio_Ciclo = 17,  // the cycle start: kept in StatoArchivio::Inizio_Ciclo instead
+    Ora_Inizio_Ciclo = 18,
+    Modo_Mouse_Grado = 19,
+    Griglia_1 = 20,
+    Griglia_2 = 21,
+    Modo_Linea_Storico = 22,
+    Mostra_Coordinate = 23,
+};
+
 // One underlying's stored cycle settings, as read and checked: [position 1..23][degree position 1..13].
-using TabellaCicli = std::array<std::array<QString, 14>, 24>;
+using TabellaCicli = std::array<std::array<QString, 14>, size_t(PosizioneCiclo::Mostra_Coordinate) + 1>;
 
 struct StatoArchivio {
     int Sottostante_Corrente = 1;  // 1..7

@@ -56,7 +56,10 @@ struct Correzioni {
 };
 
 // A stored value of degree position `d` (0-based).
-const QString &campo(const TabellaCicli &tab, int posizione, size_t d) { return tab[size_t(posizione)][d + 1]; }
+const QString &campo(const TabellaCicli &tab, PosizioneCiclo posizione, size_t d)
+{
+    return tab[size_t(posizione)][d + 1];
+}
 
 // The underlying's own row: its name, bars a day, session and price format.
 void copiaSottostante(const RigaSottostante &riga, StatoMercato &mercato, StatoCicli &c)
@@ -75,11 +78,11 @@ void limitiGradi(const StatoArchivio &a, const TabellaCicli &tab, StatoCicli &c)
 {
     for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
         const int g = int(d);
-        c.Zoom[d] = numero(campo(tab, 10, d));
+        c.Zoom[d] = numero(campo(tab, PosizioneCiclo::Zoom, d));
         c.Durata_Minima[d] = vb::Int(barreDiGiorni(a, c, g, c.Durata_Min_Grado[d]));
         c.Barre_Calcolo[d] = vb::Int(barreDiGiorni(a, c, g, c.Durata_Max_Grado[d]));
         c.Durata_Standard[d] = vb::Int(barreDiGiorni(a, c, g, c.Durata_Nominale_Grado[d]));
-        c.Compressione[d] = intero(campo(tab, 5, d));
+        c.Compressione[d] = intero(campo(tab, PosizioneCiclo::Compressione, d));
         c.Scostamento_Ciclo[d] = c.Compressione[d] * c.Compressione_Grado[d];
     }
 }
@@ -89,13 +92,13 @@ void limitiGradi(const StatoArchivio &a, const TabellaCicli &tab, StatoCicli &c)
 void regolazioni(const TabellaCicli &tab, StatoCicli &c, Correzioni &correzioni)
 {
     for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
-        c.Sottocicli[d] = intero(campo(tab, 1, d));
-        c.Tempi[d] = intero(campo(tab, 11, d));
-        c.Tendenza[d] = numero(campo(tab, 3, d));
-        c.Posizione_Asse_Y[d] = intero(campo(tab, 16, d));
-        const double prop = numero(campo(tab, 15, d));
+        c.Sottocicli[d] = intero(campo(tab, PosizioneCiclo::Sottocicli, d));
+        c.Tempi[d] = intero(campo(tab, PosizioneCiclo::Tempi, d));
+        c.Tendenza[d] = numero(campo(tab, PosizioneCiclo::Tendenza, d));
+        c.Posizione_Asse_Y[d] = intero(campo(tab, PosizioneCiclo::Posizione_Asse_Y, d));
+        const double prop = numero(campo(tab, PosizioneCiclo::Prop_Battleplan, d));
         c.Prop_Battleplan[d] = prop < 1.1 ? 1.0 : prop;
-        const double durata = numero(campo(tab, 2, d));
+        const double durata = numero(campo(tab, PosizioneCiclo::Durata, d));
         const bool fuori = durata < c.Durata_Minima[d] || durata > c.Barre_Calcolo[d];
         c.Durata[d] = fuori ? c.Durata_Standard[d] : durata;
         if (fuori)
@@ -167,9 +170,9 @@ bool posizioniValide(const std::array<SlotGrafico, costanti::Num_Slot> &slot)
 void slotGrafici(const TabellaCicli &tab, StatoCicli &c)
 {
     for (size_t s = 0; s < size_t(costanti::Num_Slot); ++s) {
-        c.Conf_Grafici[s].in_uso = intero(tab[12][s + 1]);
-        c.Conf_Grafici[s].grado = intero(tab[13][s + 1]);
-        c.Conf_Grafici[s].posizione = intero(tab[14][s + 1]);
+        c.Conf_Grafici[s].in_uso = intero(tab[size_t(PosizioneCiclo::Slot_In_Uso)][s + 1]);
+        c.Conf_Grafici[s].grado = intero(tab[size_t(PosizioneCiclo::Grado_Slot)][s + 1]);
+        c.Conf_Grafici[s].posizione = intero(tab[size_t(PosizioneCiclo::Posizione_Slot)][s + 1]);
     }
     const auto spento = gradiDoppi(c.Conf_Grafici);
     const bool ordinate = posizioniValide(c.Conf_Grafici);
@@ -188,11 +191,11 @@ void slotGrafici(const TabellaCicli &tab, StatoCicli &c)
 void interruttori(const TabellaCicli &tab, StatoCicli &c)
 {
     for (size_t d = 0; d < size_t(costanti::Num_Gradi); ++d) {
-        c.Modo_Mouse_Grado[d] = intero(campo(tab, 19, d));
-        c.Griglia_1[d] = intero(campo(tab, 20, d));
-        c.Griglia_2[d] = intero(campo(tab, 21, d));
-        c.Modo_Linea_Storico[d] = intero(campo(tab, 22, d));
-        c.Mostra_Coordinate[d] = intero(campo(tab, 23, d));
+        c.Modo_Mouse_Grado[d] = intero(campo(tab, PosizioneCiclo::Modo_Mouse_Grado, d));
+        c.Griglia_1[d] = intero(campo(tab, PosizioneCiclo::Griglia_1, d));
+        c.Griglia_2[d] = intero(campo(tab, PosizioneCiclo::Griglia_2, d));
+        c.Modo_Linea_Storico[d] = intero(campo(tab, PosizioneCiclo::Modo_Linea_Storico, d));
+        c.Mostra_Coordinate[d] = intero(campo(tab, PosizioneCiclo::Mostra_Coordinate, d));
     }
 }
 

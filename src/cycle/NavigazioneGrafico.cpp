@@ -69,9 +69,9 @@ bool NavigazioneGrafico::Salva(archivio::Codice_Modifica codice, int grado)
     return false;
 }
 
-NavigazioneGrafico::InizioCiclo NavigazioneGrafico::Foto_Inizio(int slot, int grado)
+NavigazioneGrafico::FotoInizio NavigazioneGrafico::Foto_Inizio(int slot, int grado)
 {
-    InizioCiclo foto{m_cicli.Barre_Ciclo[size_t(grado)], m_cicli.Barre_Ciclo[size_t(grado)], -1};
+    FotoInizio foto{m_cicli.Barre_Ciclo[size_t(grado)], m_cicli.Barre_Ciclo[size_t(grado)], -1};
     if (BarraScorrimento *hsc = m_ambiente.Controlli().Hsc_Graf(slot)) {
         foto.valore = hsc->Valore();
         foto.massimo = hsc->Max();
@@ -79,7 +79,7 @@ NavigazioneGrafico::InizioCiclo NavigazioneGrafico::Foto_Inizio(int slot, int gr
     return foto;
 }
 
-void NavigazioneGrafico::Ripristina_Inizio(int slot, int grado, const InizioCiclo &foto)
+void NavigazioneGrafico::Ripristina_Inizio(int slot, int grado, const FotoInizio &foto)
 {
     if (BarraScorrimento *hsc = m_ambiente.Controlli().Hsc_Graf(slot)) {
         {
@@ -107,7 +107,7 @@ void NavigazioneGrafico::Hsc_Graf_Change(int slot)
     StatoCicli &c = m_cicli;
     c.Grado_Corrente = d;
     c.Grafico_Corrente = slot;
-    InizioCiclo foto = Foto_Inizio(slot, d);
+    FotoInizio foto = Foto_Inizio(slot, d);
     foto.valore = foto.barre;  // the bar already moved: back to the stored start
     // The objects follow the cycle start while Barre_Ciclo still holds the old position.
     m_ambiente.Sposta_Disegni_AsseX();
@@ -212,7 +212,7 @@ void NavigazioneGrafico::Applica_Compressione(int grado, int v, bool minore)
     const size_t d = size_t(grado);
     const int slot = c.Grafico_Corrente;
     const int compressionePrima = c.Compressione[d];
-    const InizioCiclo foto = Foto_Inizio(slot, grado);
+    const FotoInizio foto = Foto_Inizio(slot, grado);
     c.Compressione[d] = v;
     c.Scostamento_Ciclo[d] = v * c.Compressione_Grado[d];
 

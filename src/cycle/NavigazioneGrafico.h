@@ -78,13 +78,13 @@ private:
     bool Salva(archivio::Codice_Modifica codice, int grado);
     // The cycle start of a degree and the scroll bar of its slot, taken before a
     // change, put back (with the objects) when the archive refuses it.
-    struct InizioCiclo {
+    struct FotoInizio {
         int barre;    // Barre_Ciclo
         int valore;   // the scroll bar's value and maximum
         int massimo;
     };
-    InizioCiclo Foto_Inizio(int slot, int grado);
-    void Ripristina_Inizio(int slot, int grado, const InizioCiclo &foto);
+    FotoInizio Foto_Inizio(int slot, int grado);
+    void Ripristina_Inizio(int slot, int grado, const FotoInizio &foto);
     void Passo_Zoom(int passo);
     // Compression v for degree d: the scroll bar, cycle start and objects, then
     // the saves, recomputations and redraw.

@@ -64,8 +64,10 @@ std::optional<archivio::Aggiornamento> Voce_Parametro(const StatoProgramma &prog
     case Codice::Modo_Linea_Storico: uno(intero(c.Modo_Linea_Storico[d])); break;
     case Codice::Mostra_Coordinate: uno(intero(c.Mostra_Coordinate[d])); break;
     case Codice::Inizio_Ciclo:
-        valori = {{col(12), dataora::ScriviData(c.Data_Inizio_Ciclo[d], programma.Formato_Data)},
-                  {col(13), dataora::ScriviOra(c.Ora_Inizio_Ciclo[d], programma.Formato_Ora)}};
+        valori = {{col(archivio::Colonna(PosizioneCiclo::Data_Inizio_Ciclo)),
+                   dataora::ScriviData(c.Data_Inizio_Ciclo[d], programma.Formato_Data)},
+                  {col(archivio::Colonna(PosizioneCiclo::Ora_Inizio_Ciclo)),
+                   dataora::ScriviOra(c.Ora_Inizio_Ciclo[d], programma.Formato_Ora)}};
         break;
     case Codice::Slot_In_Uso: uno(intero(c.Conf_Grafici[d].in_uso)); break;
     case Codice::Grado_Slot: uno(intero(c.Conf_Grafici[d].grado)); break;

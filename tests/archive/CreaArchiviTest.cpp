@@ -183,7 +183,17 @@ private slots:
         QTest::newRow("duration") << 3 << "TAB4" << 3 << "C2" << "100";
         QTest::newRow("zoom") << 3 << "TAB0" << 7 << "C6" << "5";
         QTest::newRow("Y position") << 3 << "TAB12" << 1 << "C8" << "50";
+        QTest::newRow("trend") << 3 << "TAB1" << 4 << "C3" << "0";
+        QTest::newRow("Tempi") << 3 << "TAB2" << 5 << "C4" << "2";
+        QTest::newRow("compression") << 3 << "TAB5" << 6 << "C5" << "0";
+        QTest::newRow("proportion") << 3 << "TAB6" << 7 << "C7" << "1";
+        QTest::newRow("pointer mode") << 3 << "TAB7" << 1 << "C9" << "1";
+        QTest::newRow("grid 1") << 3 << "TAB8" << 2 << "C10" << "1";
+        QTest::newRow("grid 2") << 3 << "TAB9" << 3 << "C11" << "0";
         QTest::newRow("cycle date left to the loader") << 3 << "TAB3" << 2 << "C12" << "";
+        QTest::newRow("cycle time left to the loader") << 3 << "TAB10" << 4 << "C13" << "";
+        QTest::newRow("history-line mode") << 3 << "TAB11" << 5 << "C14" << "0";
+        QTest::newRow("moving coordinates") << 3 << "TAB12" << 6 << "C15" << "0";
         QTest::newRow("slot 3 in use") << 3 << "TABGRAF" << 5 << "C4" << "1";
         QTest::newRow("slot 0 degree") << 3 << "TABGRAF" << 5 << "C5" << "5";
         QTest::newRow("slot 3 degree") << 3 << "TABGRAF" << 5 << "C8" << "8";

@@ -281,6 +281,8 @@ private slots:
         r("linea abc", "C14", "abc", 22, "0");
         r("coordinate 1", "C15", "1", 23, "1");
         r("coordinate 0.5", "C15", "0.5", 23, "0");
+        r("data d'inizio solo in Inizio_Ciclo", "C12", "25/03/09", 17, "");
+        r("ora d'inizio solo in Inizio_Ciclo", "C13", "15:30", 18, "");
     }
 
     void limitiCaricamento()
