@@ -98,10 +98,16 @@ struct AParte {
     {
 #ifdef O_TMPFILE
         // Naming it later goes through /proc.
-        if (!punti_prova::Senza_File_Anonimo() && ::access("/proc/self/fd", X_OK) == 0) {
-            fd = ::open(QFile::encodeName(QFileInfo(finale).absolutePath()).constData(),
-                        O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-            // Any other error is the folder's, and a named file would meet it too.
+        if (::access("/proc/self/fd", X_OK) == 0) {
+            if (const int rifiuto = punti_prova::Rifiuto_File_Anonimo(); rifiuto != 0) {
+                fd = -1;
+                errno = rifiuto;
+            } else {
+                fd = ::open(QFile::encodeName(QFileInfo(finale).absolutePath()).constData(),
+                            O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            }
+            // A disk without nameless files answers one of these; any other error is the
+            // folder's, and a named file would meet it too.
             if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
                 return fd >= 0;
         }

@@ -34,10 +34,10 @@ bool Senza_Caratteri()
     return p && p->Senza_Caratteri();
 }
 
-bool Senza_File_Anonimo()
+int Rifiuto_File_Anonimo()
 {
     PuntiProva *p = impostati.load();
-    return p && p->Senza_File_Anonimo();
+    return p ? p->Rifiuto_File_Anonimo() : 0;
 }
 
 }  // namespace punti_prova

@@ -34,9 +34,9 @@ public:
     virtual void Prima_Del_Blocco() = 0;
     // True: the faces are sought where there are none.
     virtual bool Senza_Caratteri() = 0;
-    // True: the disk offers no nameless file (vfat, exFAT, many network mounts), so a file
-    // written for good is built aside under a name of its own from the start.
-    virtual bool Senza_File_Anonimo() = 0;
+    // The error code (errno) the disk refuses a nameless file with (vfat and exFAT answer
+    // EOPNOTSUPP, others EISDIR or EINVAL), given in place of the system's answer; 0 asks the system.
+    virtual int Rifiuto_File_Anonimo() = 0;
 };
 
 namespace punti_prova {
@@ -49,6 +49,6 @@ void Passo_Riparazione(PassoRiparazione passo);
 int Passo_Scrittura(PassoScrittura passo);
 void Prima_Del_Blocco();
 bool Senza_Caratteri();
-bool Senza_File_Anonimo();
+int Rifiuto_File_Anonimo();
 
 }  // namespace punti_prova

@@ -80,7 +80,7 @@ public:
     int Passo_Scrittura(PassoScrittura) override { return 0; }
     void Prima_Del_Blocco() override {}
     bool Senza_Caratteri() override { return false; }
-    bool Senza_File_Anonimo() override { return false; }
+    int Rifiuto_File_Anonimo() override { return 0; }
 
     std::map<PassoRiparazione, size_t> sincronie;
 

@@ -11,8 +11,8 @@
 // While it lives, the files the program writes for good on its own disk (file_durevole::Scrivi
 // without a disk of the test's) fail at step `passo` with `codice`, a full disk's unless told;
 // with `fermaAMeta` the writer stops at half a file, prints "META" and waits to be killed, and
-// `aMeta` runs there; with `senzaFileAnonimo` each file is built aside under a name, as on a
-// disk without O_TMPFILE.
+// `aMeta` runs there; with `rifiutoAnonimo` the disk refuses a nameless file with that error
+// code, as one without O_TMPFILE does, and each file is built aside under a name.
 struct GuastoScrittura : PuntiProva {
     explicit GuastoScrittura(std::optional<PassoScrittura> passo_, int codice_ = ENOSPC)
         : passo(passo_), codice(codice_)
@@ -37,11 +37,11 @@ struct GuastoScrittura : PuntiProva {
     void Passo_Riparazione(PassoRiparazione) override {}
     void Prima_Del_Blocco() override {}
     bool Senza_Caratteri() override { return false; }
-    bool Senza_File_Anonimo() override { return senzaFileAnonimo; }
+    int Rifiuto_File_Anonimo() override { return rifiutoAnonimo; }
 
     const std::optional<PassoScrittura> passo;
     const int codice;
     bool fermaAMeta = false;
-    bool senzaFileAnonimo = false;
+    int rifiutoAnonimo = 0;
     std::function<void()> aMeta;
 };

@@ -1,4 +1,5 @@
 #include "CartellaTemporanea.h"
+#include "DiscoProva.h"
 #include "GuastoScrittura.h"
 #include "OrologioProva.h"
 #include "SlotGraficoProva.h"
@@ -19,6 +20,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -254,6 +256,60 @@ private slots:
         QVERIFY(!QFileInfo::exists(file));
     }
 
+    // Each picture is its own: names queued while the writer is busy are all written,
+    // the same name twice only with the newest; a picture that failed is told once and never
+    // written later, not even after another is (the trader may have made a file there since).
+    void ogniImmagineLaSua_data()
+    {
+        QTest::addColumn<QStringList>("nomi");  // queued in order, the first held at its sync
+        QTest::addColumn<bool>("guasto");       // the first picture's sync fails
+        QTest::addColumn<QStringList>("scritti");
+        QTest::addColumn<int>("sostituiti");
+        const QString a = QStringLiteral("a.bmp"), b = QStringLiteral("b.bmp"), c = QStringLiteral("c.bmp");
+        QTest::newRow("tre nomi") << QStringList{a, b, c} << false << QStringList{a, b, c} << 0;
+        QTest::newRow("lo stesso nome due volte") << QStringList{a, b, b} << false << QStringList{a, b} << 1;
+        QTest::newRow("una fallita, poi una scritta") << QStringList{a, b} << true << QStringList{b} << 0;
+    }
+    void ogniImmagineLaSua()
+    {
+        QFETCH(QStringList, nomi);
+        QFETCH(bool, guasto);
+        QFETCH(QStringList, scritti);
+        QFETCH(int, sostituiti);
+        CartellaTemporanea cartella;
+        const auto disco = std::make_shared<DiscoProva>(60000);
+        disco->guasti = guasto ? 1 : 0;
+        ScrittoreImmagini scrittore;
+        scrittore.Imposta_Disco(disco);
+        QSignalSpy fallite(&scrittore, &ScrittoreBase::Scrittura_Fallita);
+        // A colour of its own for each picture queued.
+        const auto immagine = [](int i) {
+            QImage img(8, 6, QImage::Format_RGB32);
+            img.fill(QColor::fromHsv(i * 70, 255, 255));
+            return img;
+        };
+        std::map<QString, QImage> ultime;
+        for (int i = 0; i < nomi.size(); ++i) {
+            scrittore.Salva(cartella.percorso() + QLatin1Char('/') + nomi[i], immagine(i));
+            ultime[nomi[i]] = immagine(i);
+            if (i == 0 && guasto)
+                QTRY_COMPARE(fallite.count(), 1);
+            else if (i == 0)
+                QTRY_COMPARE(disco->sincronie.load(), 1);  // the writer busy with it
+        }
+        disco->via.release(100);
+        scrittore.Attendi();
+        scrittore.Riprova_Adesso();
+        scrittore.Attendi();
+        QCoreApplication::processEvents();
+        QCOMPARE(fallite.count(), guasto ? 1 : 0);
+        QCOMPARE(int(scrittore.Sostituiti()), sostituiti);
+        QCOMPARE(QDir(cartella.percorso()).entryList(QDir::Files), scritti);
+        for (const QString &n : scritti)
+            QCOMPARE(QImage(cartella.percorso() + QLatin1Char('/') + n, "BMP").convertToFormat(QImage::Format_RGB32),
+                     ultime[n]);
+    }
+
     // A save killed while half the new picture is written leaves the earlier one whole; on a
     // disk without nameless files, the file aside beside it, which the next start removes,
     // and nothing else: a trader's file of a like name stays.
@@ -339,7 +395,7 @@ static int salvaFermandosi(const QString &file)
     finestra::Disegna_Grafico(*stato, controlli, 0, 8);
     GuastoScrittura punti(std::nullopt);
     punti.fermaAMeta = true;
-    punti.senzaFileAnonimo = qEnvironmentVariableIsSet("IMMAGINE_SENZA_ANONIMO");
+    punti.rifiutoAnonimo = qEnvironmentVariableIsSet("IMMAGINE_SENZA_ANONIMO") ? EOPNOTSUPP : 0;
     file_durevole::Annota_Nomi_In(qEnvironmentVariable("IMMAGINE_NOTE"));
     ScrittoreImmagini scrittore;
     scrittore.Salva(file, controlli.grafici[0].Immagine_Da_Salvare());

@@ -54,7 +54,8 @@ class FileDurevoleTest : public QObject {
 private slots:
     void scrittura_data()
     {
-        QTest::addColumn<bool>("anonimo");  // the disk offers nameless files
+        // 0: the disk offers nameless files; else the error code it refuses them with.
+        QTest::addColumn<int>("rifiuto");
         QTest::addColumn<QString>("caso");
         QTest::addColumn<int>("passo");  // the step that fails with `codice`, -1 none
         QTest::addColumn<int>("codice");
@@ -63,9 +64,10 @@ private slots:
         QTest::addColumn<QString>("rimasto");
         const int nessuno = -1, sincronia = int(PassoScrittura::Sincronia), rinomina = int(PassoScrittura::Rinomina),
                   cartella = int(PassoScrittura::Cartella);
-        for (const bool anonimo : {true, false}) {
-            const auto riga = [anonimo](const char *nome) -> QTestData & {
-                return QTest::addRow("%s%s", nome, anonimo ? "" : ", no O_TMPFILE") << anonimo;
+        // Each row with nameless files, and on a disk refusing them as vfat and exFAT do.
+        for (const int rifiuto : {0, EOPNOTSUPP}) {
+            const auto riga = [rifiuto](const char *nome) -> QTestData & {
+                return QTest::addRow("%s%s", nome, rifiuto == 0 ? "" : ", no O_TMPFILE") << rifiuto;
             };
             riga("written whole, its permissions kept") << "" << nessuno << 0 << "" << "nuovo";
             riga("written through a link, the link kept") << "collegamento" << nessuno << 0 << "" << "nuovo";
@@ -90,10 +92,17 @@ private slots:
             riga("a pipe at its name")
                 << "pipe" << nessuno << 0 << "al suo posto c'\u00E8 un file speciale (un dispositivo o una pipe)" << "altro";
         }
+        for (const int rifiuto : {EISDIR, EINVAL})
+            QTest::addRow("written whole, nameless files refused with %s", rifiuto == EISDIR ? "EISDIR" : "EINVAL")
+                << rifiuto << "" << nessuno << 0 << "" << "nuovo";
+        // Any other refusal is the folder's: a named file would meet it too.
+        QTest::newRow("the nameless file refused by a full disk")
+            << int(ENOSPC) << "" << nessuno << 0 << "il disco \u00E8 pieno" << "vecchio";
     }
     void scrittura()
     {
-        QFETCH(bool, anonimo);
+        QFETCH(int, rifiuto);
+        const bool anonimo = rifiuto == 0;
         QFETCH(QString, caso);
         QFETCH(int, passo);
         QFETCH(int, codice);
@@ -137,7 +146,7 @@ private slots:
         }
         const QStringList prima = QDir(cartella.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         GuastoScrittura guasto(passo >= 0 ? std::optional(PassoScrittura(passo)) : std::nullopt, codice);
-        guasto.senzaFileAnonimo = !anonimo;
+        guasto.rifiutoAnonimo = rifiuto;
         // Halfway, the file aside is noted by its name, or has none yet.
         QStringList aMeta{QStringLiteral("<mai>")};
         guasto.aMeta = [&] { aMeta = annotati(note.path()); };

@@ -52,6 +52,8 @@ piantate=(
   'q.exec(QStringLiteral("CREATE TABLE T (D TEXT DEFAULT current_date)"));'
   'q.exec(QStringLiteral("SELECT julianday()"));'
   'q.exec(QStringLiteral("SELECT DATE()"));'
+)
+rilasci_piantati=(
   'dataora::Imposta_Orologio(QDateTime{});'
   'dataora::Imposta_Orologio(QDateTime());'
   'dataora::Imposta_Orologio({});'
@@ -69,24 +71,37 @@ innocue=(
 )
 prova=$(mktemp -d) || exit 1
 trap 'rm -rf "$prova"' EXIT
-mkdir -p "$prova/src/platform" "$prova/tools" "$prova/tests/piantata"
+mkdir -p "$prova/src/platform" "$prova/src/shell" "$prova/tools/piantato" "$prova/tests/piantata"
 echo 'QDateTime Adesso() { return QDateTime::currentDateTime(); }' > "$prova/src/platform/DataOra.cpp"
-# Each line planted alone in that tree must be found ($1 "trovata") or left alone.
+# Where a line is planted: a reading anywhere in the program, its tools and its tests, sources
+# and headers; a test giving the clock back among the tests.
+ovunque=(src/shell/Piantata.cpp src/platform/DataOra.h tools/piantato/main.cpp tools/piantato/Piantata.h
+         tests/piantata/PiantataTest.cpp tests/piantata/Piantata.h)
+nei_test=(tests/piantata/PiantataTest.cpp tests/piantata/Piantata.h)
+# Each line planted alone at each of the places named before "--" must be found ($1 "trovata")
+# or left alone.
 sfuggite=0
 pianta() {
-  local atteso=$1 riga trovata
+  local atteso=$1 riga trovata posto
+  local -a posti=()
   shift
-  for riga in "$@"; do
-    echo "    $riga" > "$prova/tests/piantata/PiantataTest.cpp"
-    trovata=$([ -n "$(letture_fuori "$prova")$(rilasci_in "$prova")" ] && echo trovata || echo lasciata)
-    if [ "$trovata" != "$atteso" ]; then
-      echo "the search is wrong ($trovata, not $atteso): $riga"
-      sfuggite=$((sfuggite + 1))
-    fi
+  while [ "$1" != -- ]; do posti+=("$1"); shift; done
+  shift
+  for posto in "${posti[@]}"; do
+    for riga in "$@"; do
+      echo "    $riga" > "$prova/$posto"
+      trovata=$([ -n "$(letture_fuori "$prova")$(rilasci_in "$prova")" ] && echo trovata || echo lasciata)
+      rm -f "$prova/$posto"
+      if [ "$trovata" != "$atteso" ]; then
+        echo "the search is wrong ($trovata, not $atteso) in $posto: $riga"
+        sfuggite=$((sfuggite + 1))
+      fi
+    done
   done
 }
-pianta trovata "${piantate[@]}"
-pianta lasciata "${innocue[@]}"
+pianta trovata "${ovunque[@]}" -- "${piantate[@]}"
+pianta trovata "${nei_test[@]}" -- "${rilasci_piantati[@]}"
+pianta lasciata "${ovunque[@]}" -- "${innocue[@]}"
 [ "$sfuggite" -eq 0 ] || exit 1
 
 cd "$radice" || exit 1

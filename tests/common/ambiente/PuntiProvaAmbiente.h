@@ -7,8 +7,9 @@
 //   WAVELORE_PROVA_RITARDO_BLOCCO       milliseconds between opening the single-copy lock's
 //                                       folder or file and locking it;
 //   WAVELORE_PROVA_SENZA_CARATTERI      set: the program's face is sought where there is none;
-//   WAVELORE_PROVA_SENZA_FILE_ANONIMO   set: every file written for good is built aside under a
-//                                       name, as on a disk without nameless files (vfat);
+//   WAVELORE_PROVA_SENZA_FILE_ANONIMO   set: the disk refuses nameless files with that error code
+//                                       (errno; EOPNOTSUPP, as vfat, when not a number), so every
+//                                       file written for good is built aside under a name;
 //   WAVELORE_PROVA_ADESSO               an ISO 8601 instant ("2026-12-16T11:00:00.000Z"): the
 //                                       program's "now" at its start, from which its clock runs on.
 // The shipped program never reads them: tools/wavelore-prova reads them all, tools/riscrivi-storico
@@ -25,7 +26,7 @@ public:
     int Passo_Scrittura(PassoScrittura) override { return 0; }
     void Prima_Del_Blocco() override;
     bool Senza_Caratteri() override { return m_senzaCaratteri; }
-    bool Senza_File_Anonimo() override { return m_senzaFileAnonimo; }
+    int Rifiuto_File_Anonimo() override { return m_rifiutoFileAnonimo; }
 
     // "Now" from WAVELORE_PROVA_ADESSO when it is set, else `altrimenti` when given; either way
     // also named to the programs started from here on. False, said on standard error, when the
@@ -41,5 +42,5 @@ private:
     int m_arresto = -1;  // the step, as a PassoRiparazione
     int m_ritardoMs = 0;
     bool m_senzaCaratteri = false;
-    bool m_senzaFileAnonimo = false;
+    int m_rifiutoFileAnonimo = 0;
 };

@@ -578,7 +578,8 @@ struct UscitaFiglio : UscitaFinestra {
 // "_fallita" (and the disk back before the exit with "_ripresa"), a second file with
 // "_bloccato", a second file failing once the first one's sync is under way with "_in_uscita",
 // the batch refused while another program holds Sistema3.dat, let go once told, with
-// "_liberato", a second into the exit with "_tenuto", never with "_tenuto_sempre", pictures
+// "_liberato", two seconds into the exit with "_tenuto" (past the exit's first retry, which
+// meets the hold), never with "_tenuto_sempre", pictures
 // queued last, the last to a folder that is not there, with "_immagini", a picture over an
 // earlier one and the history file, their folders' syncs never ending, with "_cartella_ferma";
 // then the parent's signal, or the exit called ("chiusura"), or the closing question answered
@@ -777,7 +778,7 @@ private:
         cartellaFerma->attesaCartellaMs = 600000;
         if (modo.endsWith("_cartella_ferma"))
             form.Scrittore().Imposta_Disco(cartellaFerma);
-        // Another program holds Sistema3.dat until the refusal has been told, or a second into
+        // Another program holds Sistema3.dat until the refusal has been told, or two seconds into
         // the exit ("_tenuto"), or beyond it.
         if ((modo.endsWith("_liberato") || modo.contains("_tenuto")) &&
             !altro.emplace(archivio::FileArchivio::Sistema3).Esegui(QStringLiteral("BEGIN EXCLUSIVE")))
@@ -834,7 +835,7 @@ private:
             QObject::connect(&form.Scrittore_Archivio(), &ScrittoreArchivio::Scrittura_Fallita, &form, [this] {
                 QTimer::singleShot(0, [this] {
                     if (modo == "chiusura_tenuto")
-                        QTimer::singleShot(1000, [this] { altro.reset(); });
+                        QTimer::singleShot(2000, [this] { altro.reset(); });
                     else if (!modo.contains("_tenuto"))
                         altro.reset();
                     Esci();
