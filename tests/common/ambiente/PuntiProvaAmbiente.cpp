@@ -12,21 +12,12 @@
 namespace {
 const char Variabile_Adesso[] = "WAVELORE_PROVA_ADESSO";
 
-// The error code a variable names: 0 when unset, EOPNOTSUPP when set to no number.
-int Rifiuto_Da_Ambiente(const char *variabile)
-{
-    if (!qEnvironmentVariableIsSet(variabile))
-        return 0;
-    bool ok = false;
-    const int codice = qEnvironmentVariableIntValue(variabile, &ok);
-    return ok && codice > 0 ? codice : EOPNOTSUPP;
-}
 }  // namespace
 
 PuntiProvaAmbiente::PuntiProvaAmbiente()
     : m_ritardoMs(qEnvironmentVariableIntValue("WAVELORE_PROVA_RITARDO_BLOCCO")),
       m_senzaCaratteri(qEnvironmentVariableIsSet("WAVELORE_PROVA_SENZA_CARATTERI")),
-      m_rifiutoFileAnonimo(Rifiuto_Da_Ambiente("WAVELORE_PROVA_SENZA_FILE_ANONIMO"))
+      m_rifiutoFileAnonimo(qEnvironmentVariableIsSet("WAVELORE_PROVA_SENZA_FILE_ANONIMO") ? EOPNOTSUPP : 0)
 {
     const QByteArray passo = qgetenv("WAVELORE_PROVA_ARRESTO_RIPARAZIONE");
     const char *const passi[] = {"copia", "completa", "accantonato", "in_posto"};

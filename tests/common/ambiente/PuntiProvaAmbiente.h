@@ -7,9 +7,9 @@
 //   WAVELORE_PROVA_RITARDO_BLOCCO       milliseconds between opening the single-copy lock's
 //                                       folder or file and locking it;
 //   WAVELORE_PROVA_SENZA_CARATTERI      set: the program's face is sought where there is none;
-//   WAVELORE_PROVA_SENZA_FILE_ANONIMO   set: the disk refuses nameless files with that error code
-//                                       (errno; EOPNOTSUPP, as vfat, when not a number), so every
-//                                       file written for good is built aside under a name;
+//   WAVELORE_PROVA_SENZA_FILE_ANONIMO   set: the disk refuses nameless files as vfat does
+//                                       (EOPNOTSUPP at the open), so every file written for good is
+//                                       built aside under a name;
 //   WAVELORE_PROVA_ADESSO               an ISO 8601 instant ("2026-12-16T11:00:00.000Z"): the
 //                                       program's "now" at its start, from which its clock runs on.
 // The shipped program never reads them: tools/wavelore-prova reads them all, tools/riscrivi-storico
