@@ -1,7 +1,7 @@
 #include "archive/ScrittoreArchivio.h"
 
 #include "archive/DescrizioneArchivio.h"
-#include "platform/AttesaLettura.h"
+#include "platform/Lettura.h"
 
 #include <QElapsedTimer>
 

@@ -87,7 +87,7 @@ namespace archivio {
 void Attendi_Scritture(FileArchivio file);
 
 // A connection that waits: for the write the archive's writers have in progress on its
-// file to end, however long it takes (lettura::Attendi, platform/AttesaLettura.h: on the
+// file to end, however long it takes (lettura::Attendi, platform/Lettura.h: on the
 // window thread the event loop runs meanwhile, the window answers and the wait is told),
 // and holds their next write of that file off while it lives.
 // It reads the file's rows with what the writers still hold laid over them: a loading

@@ -49,7 +49,7 @@ struct EsitoVoce {
 class AvvisiLettura;
 
 // What the window needs of every writer: its news, on its owner's thread, and the words for
-// it; and what a read that waits for it needs (AttesaLettura.h).
+// it; and what a read that waits for it needs (Lettura.h).
 class ScrittoreBase : public QObject {
     Q_OBJECT
 public:

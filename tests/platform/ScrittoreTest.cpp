@@ -4,7 +4,7 @@
 // end), a failing period is told once until every item is written, the exit keeps the
 // failures to itself, and a reader holds the next write of its file off.
 
-#include "platform/AttesaLettura.h"
+#include "platform/Lettura.h"
 #include "platform/Scrittore.h"
 
 #include <QRegularExpression>

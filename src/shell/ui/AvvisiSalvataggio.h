@@ -7,12 +7,12 @@
 // for it to be answered: a read's wait under way when a writer fails goes on beneath it. A
 // failure told while it is open is told in the next one, once the open one is closed,
 // unless its writer caught up meanwhile (Scrittura_Ripresa): then nobody need hear of it. While a writer keeps its failures for the exit, nothing of it opens.
-// A read held up by a writer (AvvisiLettura, platform/AttesaLettura.h) is told here too, in a
+// A read held up by a writer (AvvisiLettura, platform/Lettura.h) is told here too, in a
 // small window over the form that goes once the read goes on: "Lettura di Sistema3.dat in
 // attesa del salvataggio in corso..."; a save that has not ended Disco_Fermo_ms later is a
 // disk that does not answer, and the window says so, and that closing keeps what is saved.
 
-#include "platform/AttesaLettura.h"
+#include "platform/Lettura.h"
 
 #include <QObject>
 #include <QPointer>

@@ -20,7 +20,7 @@
 #include "market/ScrittoreStorico.h"
 #include "market/SessioneQuotazioni.h"
 #include "market/StoricoLocale.h"
-#include "platform/AttesaLettura.h"
+#include "platform/Lettura.h"
 #include "platform/DataOra.h"
 #include "platform/ErroriFile.h"
 #include "platform/Socket.h"

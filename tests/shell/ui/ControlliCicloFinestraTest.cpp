@@ -23,7 +23,7 @@
 #include "indicators/ui/PannelloIndicatori.h"
 #include "cycle/Battleplan.h"
 #include "cycle/DurataTesto.h"
-#include "platform/AttesaLettura.h"
+#include "platform/Lettura.h"
 #include "platform/DataOra.h"
 #include "platform/NomiGradi.h"
 #include "platform/Schermo.h"

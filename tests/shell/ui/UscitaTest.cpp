@@ -13,7 +13,7 @@
 #include "cycle/ScrittoreImmagini.h"
 #include "market/ScrittoreStorico.h"
 #include "market/SessioneQuotazioni.h"
-#include "platform/AttesaLettura.h"
+#include "platform/Lettura.h"
 #include "platform/Percorsi.h"
 #include "platform/Socket.h"
 #include "shell/Pausa.h"

@@ -1,4 +1,4 @@
-#include "platform/AttesaLettura.h"
+#include "platform/Lettura.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
