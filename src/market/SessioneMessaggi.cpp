@@ -1,11 +1,12 @@
 #include "market/SessioneMessaggi.h"
 
+#include "market/AzioniSessione.h"
 #include "market/FusioneStorico.h"
 #include "market/RigaChat.h"
-#include "market/SessioneQuotazioni.h"
 #include "market/SessioneStorico.h"
 #include "platform/CodaMessaggi.h"
 #include "platform/DataOra.h"
+#include "platform/StatoProgramma.h"
 #include "platform/VbRuntime.h"
 
 #include <utility>
