@@ -28,6 +28,10 @@ inline const QString Perdita = QStringLiteral(
 inline const QString Messaggio_Troppo_Lungo = QStringLiteral("Chiusa: messaggio del Server troppo lungo");
 inline const QString Problema_Tipo_1 =
     QStringLiteral("Problema tipo 1 di Scarico Storico dal Server, Wavelore verr\u00E0 chiuso");
+// The server's year lies beyond the century the computer's date let the run read two-digit years in.
+inline const QString Data_Computer_Errata = QStringLiteral(
+    "La data del computer non \u00E8 corretta: le date dello storico potrebbero essere lette nel secolo "
+    "sbagliato.\r\n\r\nCorreggere la data del computer e riavviare Wavelore.");
 }  // namespace testi_sessione
 
 // What the session asks of the window and of the rest of the program.

@@ -393,6 +393,12 @@ private slots:
         QTest::newRow("orologio nel 2005") << int(ServerQuotazioni::Consegna::Normale) << nel2005 << true;
         QTest::newRow("orologio nel 2005, cartella nuova") << int(ServerQuotazioni::Consegna::Normale) << nel2005
                                                            << false;
+        // Further back the clock reads "18", the download's oldest year, as 1918: the download is
+        // read from 1970 on whatever the clock says.
+        QTest::newRow("orologio nel 1990, cartella nuova")
+            << int(ServerQuotazioni::Consegna::Normale) << QDateTime(QDate(1990, 6, 15), QTime(10, 0)) << false;
+        QTest::newRow("orologio nel 1970, cartella nuova")
+            << int(ServerQuotazioni::Consegna::Normale) << QDateTime(QDate(1970, 1, 1), QTime(10, 0)) << false;
     }
     void login_e_caricamento()
     {
@@ -1533,6 +1539,11 @@ private slots:
         // A dead battery: the server's years tell the century.
         QTest::newRow("orologio nel 2005") << false << lunedi << 30 << sera << true
                                            << QDateTime(QDate(2005, 6, 15), QTime(10, 0)) << false << nessuna;
+        QTest::newRow("orologio nel 1990") << false << lunedi << 30 << sera << true
+                                           << QDateTime(QDate(1990, 6, 15), QTime(10, 0)) << true << nessuna;
+        QTest::newRow("orologio nel 1970") << false << lunediAlle940 << 30 << sera << true
+                                           << QDateTime(QDate(1970, 1, 1), QTime(10, 0)) << true
+                                           << QList{t(14, 12, 2026, 9, 0)};
     }
     void ogni_barra_nel_suo_giorno()
     {
@@ -1593,6 +1604,8 @@ private slots:
         }
         sess->Storico().Scrittore().Attendi();
         QCOMPARE(Diversi_Da(s.mercato, attesa), QString());
+        // Years read around a clock so far behind the server's may lie a century back: said plainly.
+        QCOMPARE(r.messaggi.count(Titolo + QLatin1Char('|') + Data_Computer_Errata), orologio.isValid() ? 1 : 0);
     }
 
     void aggiornamento_scartato_durante_il_caricamento()
