@@ -22,6 +22,66 @@ QDateTime Istante(const QDate &data, int minuti)
 
 qint64 ChiaveBarra(const BarraStorico &b) { return b.data.toJulianDay() * 1440 + b.minuti; }
 
+// Runs `scrivi` in one transaction on the database at `percorso`, when there is one.
+template <typename F>
+void Scrivi_Database(const QString &percorso, F &&scrivi)
+{
+    if (!QFileInfo::exists(percorso))
+        return;
+    static QAtomicInt contatore;
+    const QString nome = QStringLiteral("mercato_registro_%1").arg(contatore.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(percorso);
+        // A download under way holds the file for a moment.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            // Made-up bars: not worth a sync of the disk each, on the thread of the
+            // client that runs the server in-process.
+            q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+            db.transaction();
+            scrivi(q);
+            q.finish();
+            db.commit();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+// Bar `b` into table k (0..3) of the 5M, 15M, 1H and 1D tables, its two-digit years read around
+// `anno`: the same bar as the newest row replaces it, a newer one goes first and the oldest row
+// goes; an older one changes nothing. Rows are read in stored order, newest first: a new bar takes
+// a rowid below all the others.
+void Registra_Barra(QSqlQuery &q, size_t k, const BarraStorico &b, int anno, int decimali)
+{
+    const QString t = QLatin1String(scarico::Tabelle[k + 1]);
+    if (!q.exec(QStringLiteral("SELECT rowid, DATA, ORA FROM %1 ORDER BY rowid LIMIT 1").arg(t)) || !q.next())
+        return;
+    const qint64 riga = q.value(0).toLongLong();
+    const QDate data = scarico::DataRiga(q.value(1).toString().trimmed(), anno).value_or(QDate());
+    const int minuti = scarico::OraRiga(q.value(2).toString().trimmed()).value_or(0);
+    q.finish();
+    // Daily bars are told by their date.
+    const bool giornaliera = k == 3;
+    const qint64 nuova = b.data.toJulianDay() * 1440 + (giornaliera ? 0 : b.minuti);
+    const qint64 ultima = data.toJulianDay() * 1440 + (giornaliera ? 0 : minuti);
+    if (data.isValid() && nuova < ultima)
+        return;
+    const bool stessa = data.isValid() && nuova == ultima;
+    q.prepare((stessa ? QStringLiteral("UPDATE %1 SET DATA = ?, ORA = ?, CHIUSURA = ?, VOLUME = ? WHERE rowid = ?")
+                      : QStringLiteral("INSERT INTO %1 (DATA, ORA, CHIUSURA, VOLUME, rowid) VALUES (?, ?, ?, ?, ?)"))
+                  .arg(t));
+    q.addBindValue(dataora::ScriviDataCompatta(b.data));
+    q.addBindValue(dataora::ScriviOraCompatta(b.minuti));
+    q.addBindValue(QString::number(b.chiusura, 'f', decimali));
+    q.addBindValue(vb::Format(b.volume, QStringLiteral("0")));
+    q.addBindValue(stessa ? riga : riga - 1);
+    if (q.exec() && !stessa)
+        q.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT MAX(rowid) FROM %1)").arg(t));
+}
+
 }  // namespace
 
 MercatoSimulato::MercatoSimulato(const Sessione &sessione, const QString &formato, const QString &percorso, int anno)
@@ -209,61 +269,14 @@ std::vector<scarico::Riga> MercatoSimulato::Righe(const QString &percorso, const
     return righe;
 }
 
-// Rows are read in stored order, newest first: a new bar takes a rowid below all the others.
 void MercatoSimulato::Registra(const std::vector<Aggiornamento> &aggiornamenti) const
 {
-    if (aggiornamenti.empty() || !QFileInfo::exists(m_percorso))
+    if (aggiornamenti.empty())
         return;
-    static QAtomicInt contatore;
-    const QString nome = QStringLiteral("mercato_registro_%1").arg(contatore.fetchAndAddRelaxed(1));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        db.setDatabaseName(m_percorso);
-        // A download under way holds the file for a moment.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            // Made-up bars: not worth a sync of the disk each, on the thread of the
-            // client that runs the server in-process.
-            q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-            db.transaction();
-            for (const Aggiornamento &a : aggiornamenti) {
-                for (size_t k = 0; k < 4; ++k) {
-                    const BarraStorico &b = a.barre[k];
-                    const QString t = QLatin1String(scarico::Tabelle[k + 1]);
-                    if (!a.nuove[k] || !b.data.isValid()
-                        || !q.exec(QStringLiteral("SELECT rowid, DATA, ORA FROM %1 ORDER BY rowid LIMIT 1").arg(t))
-                        || !q.next())
-                        continue;
-                    const qint64 riga = q.value(0).toLongLong();
-                    const QDate data = scarico::DataRiga(q.value(1).toString().trimmed(), m_anno).value_or(QDate());
-                    const int minuti = scarico::OraRiga(q.value(2).toString().trimmed()).value_or(0);
-                    q.finish();
-                    // Daily bars are told by their date.
-                    const bool giornaliera = k == 3;
-                    const qint64 nuova = b.data.toJulianDay() * 1440 + (giornaliera ? 0 : b.minuti);
-                    const qint64 ultima = data.toJulianDay() * 1440 + (giornaliera ? 0 : minuti);
-                    if (data.isValid() && nuova < ultima)
-                        continue;
-                    const bool stessa = data.isValid() && nuova == ultima;
-                    q.prepare((stessa ? QStringLiteral("UPDATE %1 SET DATA = ?, ORA = ?, CHIUSURA = ?, VOLUME = ? "
-                                                       "WHERE rowid = ?")
-                                      : QStringLiteral("INSERT INTO %1 (DATA, ORA, CHIUSURA, VOLUME, rowid) "
-                                                       "VALUES (?, ?, ?, ?, ?)"))
-                                  .arg(t));
-                    q.addBindValue(dataora::ScriviDataCompatta(b.data));
-                    q.addBindValue(dataora::ScriviOraCompatta(b.minuti));
-                    q.addBindValue(QString::number(b.chiusura, 'f', Decimali()));
-                    q.addBindValue(vb::Format(b.volume, QStringLiteral("0")));
-                    q.addBindValue(stessa ? riga : riga - 1);
-                    if (q.exec() && !stessa)
-                        q.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT MAX(rowid) FROM %1)").arg(t));
-                }
-            }
-            q.finish();
-            db.commit();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
+    Scrivi_Database(m_percorso, [&](QSqlQuery &q) {
+        for (const Aggiornamento &a : aggiornamenti)
+            for (size_t k = 0; k < 4; ++k)
+                if (a.nuove[k] && a.barre[k].data.isValid())
+                    Registra_Barra(q, k, a.barre[k], m_anno, Decimali());
+    });
 }
