@@ -82,6 +82,29 @@ void Registra_Barra(QSqlQuery &q, size_t k, const BarraStorico &b, int anno, int
         q.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT MAX(rowid) FROM %1)").arg(t));
 }
 
+// The table a run leaves its market's state in: one row a value, named by CAMPO.
+QHash<QString, QString> Leggi_Ripresa(const QString &percorso)
+{
+    static QAtomicInt contatore;
+    QHash<QString, QString> valori;
+    const QString nome = QStringLiteral("mercato_ripresa_%1").arg(contatore.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(percorso);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT CAMPO, VALORE FROM RIPRESA")))
+                while (q.next())
+                    valori.insert(q.value(0).toString(), q.value(1).toString());
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return valori;
+}
+
 }  // namespace
 
 MercatoSimulato::MercatoSimulato(const Sessione &sessione, const QString &formato, const QString &percorso, int anno)
@@ -184,6 +207,8 @@ void MercatoSimulato::Carica()
         m_volume15 += k > da15 ? b.volume : 0.0;
         m_volume1H += k > da1H ? b.volume : 0.0;
     }
+    // The last run's ticks after its newest bar: its clock, price and day's volume go on.
+    Riprendi(Leggi_Ripresa(m_percorso));
 }
 
 std::vector<MercatoSimulato::Aggiornamento> MercatoSimulato::Tick(const QDateTime &t, double passo, double volume)
@@ -211,6 +236,7 @@ std::vector<MercatoSimulato::Aggiornamento> MercatoSimulato::Tick(const QDateTim
     m_volume5 += volume;
     m_volumeGiorno += volume;
     m_posizione = t;
+    m_mosso = true;
     if (t.time().msecsSinceStartOfDay() == (m_fine - giorno.toJulianDay() * 1440) * Ms_Minuto)
         Chiudi_Barra(fatti);  // a tick on the bar's very end is its last
     return fatti;
@@ -279,4 +305,80 @@ void MercatoSimulato::Registra(const std::vector<Aggiornamento> &aggiornamenti) 
                 if (a.nuove[k] && a.barre[k].data.isValid())
                     Registra_Barra(q, k, a.barre[k], m_anno, Decimali());
     });
+}
+
+QString MercatoSimulato::Testo_Ultime() const
+{
+    QStringList testo;
+    for (const BarraStorico &b : m_ultime)
+        testo << b.data.toString(Qt::ISODate) + QLatin1Char(' ') + QString::number(b.minuti);
+    return testo.join(QLatin1Char(';'));
+}
+
+std::vector<std::pair<QString, QString>> MercatoSimulato::Valori_Ripresa() const
+{
+    // Every digit a double holds: the next run goes on from the very same numbers.
+    const auto numero = [](double x) { return QString::number(x, 'g', 17); };
+    return {{QStringLiteral("ULTIME_BARRE"), Testo_Ultime()},
+            {QStringLiteral("GIORNO_POSIZIONE"), m_posizione.date().toString(Qt::ISODate)},
+            {QStringLiteral("MS_POSIZIONE"), QString::number(m_posizione.time().msecsSinceStartOfDay())},
+            {QStringLiteral("GIORNO"), m_giorno.toString(Qt::ISODate)},
+            {QStringLiteral("PREZZO"), numero(m_prezzo)},
+            {QStringLiteral("RIFERIMENTO"), numero(m_riferimento)},
+            {QStringLiteral("BARRA_APERTA"), QString::number(m_aperta ? 1 : 0)},
+            {QStringLiteral("FINE_BARRA"), QString::number(m_fine)},
+            {QStringLiteral("VOLUME_5M"), numero(m_volume5)},
+            {QStringLiteral("VOLUME_15M"), numero(m_volume15)},
+            {QStringLiteral("VOLUME_1H"), numero(m_volume1H)},
+            {QStringLiteral("VOLUME_GIORNO"), numero(m_volumeGiorno)}};
+}
+
+void MercatoSimulato::Registra_Ripresa() const
+{
+    if (!m_mosso)
+        return;
+    const auto valori = Valori_Ripresa();
+    Scrivi_Database(m_percorso, [&](QSqlQuery &q) {
+        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS RIPRESA (CAMPO VARCHAR(32) PRIMARY KEY, VALORE VARCHAR(64))"));
+        q.exec(QStringLiteral("DELETE FROM RIPRESA"));
+        q.prepare(QStringLiteral("INSERT INTO RIPRESA (CAMPO, VALORE) VALUES (?, ?)"));
+        for (const auto &[campo, valore] : valori) {
+            q.bindValue(0, campo);
+            q.bindValue(1, valore);
+            q.exec();
+        }
+    });
+}
+
+bool MercatoSimulato::Riprendi(const QHash<QString, QString> &valori)
+{
+    if (valori.value(QStringLiteral("ULTIME_BARRE")) != Testo_Ultime())
+        return false;
+    bool ok = true;
+    const auto numero = [&](const char *campo) {
+        bool letto = false;
+        const double x = valori.value(QLatin1String(campo)).toDouble(&letto);
+        ok = ok && letto && std::isfinite(x);
+        return x;
+    };
+    const QDate giornoPosizione = QDate::fromString(valori.value(QStringLiteral("GIORNO_POSIZIONE")), Qt::ISODate);
+    const QTime oraPosizione = QTime::fromMSecsSinceStartOfDay(int(numero("MS_POSIZIONE")));
+    const QDate giorno = QDate::fromString(valori.value(QStringLiteral("GIORNO")), Qt::ISODate);
+    const double prezzo = numero("PREZZO"), riferimento = numero("RIFERIMENTO");
+    const double aperta = numero("BARRA_APERTA"), fine = numero("FINE_BARRA");
+    const double volume5 = numero("VOLUME_5M"), volume15 = numero("VOLUME_15M");
+    const double volume1H = numero("VOLUME_1H"), volumeGiorno = numero("VOLUME_GIORNO");
+    if (!ok || !giornoPosizione.isValid() || !oraPosizione.isValid() || !giorno.isValid())
+        return false;
+    m_posizione = QDateTime(giornoPosizione, oraPosizione);
+    m_giorno = giorno;
+    m_prezzo = prezzo;
+    m_riferimento = riferimento;
+    m_aperta = aperta != 0.0;
+    m_fine = qint64(fine);
+    m_volume5 = volume5;
+    m_volume15 = volume15;
+    m_volume1H = volume1H;
+    m_volumeGiorno = volumeGiorno;
+    return true;
 }
