@@ -104,19 +104,23 @@ struct BarraServer {
     bool valida = false;
 };
 
-// The date of an intraday bar whose field has none: its quote's, unless the bar's time
-// of day is later than the quote's. Then it ended before the quote's day began (the 23:45
-// bar merged at 00:02, Friday's last bars with Monday's first quote, the eve's after a
-// holiday), on the newest day the series holds bars of, never on a day the market was
-// shut; or it is the quote's own, which lags behind the bar, when the series already holds
-// that day. Without a stored bar, the day before the quote's.
-QDate DataDaQuotazione(const QDateTime &quotazione, int minuti, const QDate &ultima)
+// The date of an intraday bar whose field has none. One no later in the day than its quote
+// ended on the quote's day. One later in the day than its quote ended before the quote's day
+// began (the 23:45 bar merged at 00:02, Friday's last bars with Monday's first quote, the eve's
+// after a holiday, or repeated after today's first bars by a server restarted or lagging): it
+// belongs to the newest day the series holds bars of before the quote's, never a day the market
+// was shut nor the quote's own, where it would lie after the quote and hide the day's later
+// bars; without any, the day before the quote's.
+QDate DataDaQuotazione(const QDateTime &quotazione, int minuti, const SerieStorico &h)
 {
     const QDate giorno = quotazione.date();
     const int minutiQuotazione = quotazione.time().hour() * 60 + quotazione.time().minute();
     if (minuti <= minutiQuotazione)
         return giorno;
-    return ultima.isValid() ? std::min(ultima, giorno) : giorno.addDays(-1);
+    const auto &b = h.barre();
+    const auto prima =
+        std::find_if(b.begin(), b.end(), [&](const BarraStorico &x) { return x.data.isValid() && x.data < giorno; });
+    return prima != b.end() ? prima->data : giorno.addDays(-1);
 }
 
 BarraServer LeggiBarraServer(const std::array<QString, 5> &campi, bool giornaliero, int annoOggi)
@@ -214,7 +218,7 @@ std::array<bool, 5> Timeframe_Dovuti(const QDateTime &quotazione, const QTime &f
 // bar by its own field, or by its quote when the field has no date; the daily bar by its
 // quote. Nothing when its field does not read or the history file could not hold it.
 std::optional<BarraStorico> Barra_Aggiornamento(const StatoMercato::BarraRT &b, bool giornaliero,
-                                                const QDateTime &quotazione, const QDate &ultima, int annoOggi)
+                                                const QDateTime &quotazione, const SerieStorico &h, int annoOggi)
 {
     // "dd/mm/yyyy hh:mm": the date before the blank, the time after it.
     const QString testo = b.Data_Ora.trimmed();
@@ -224,7 +228,7 @@ std::optional<BarraStorico> Barra_Aggiornamento(const StatoMercato::BarraRT &b, 
         return std::nullopt;
     QDate data = quotazione.date();
     if (!giornaliero && spazio < 0) {
-        data = DataDaQuotazione(quotazione, *minuti, ultima);
+        data = DataDaQuotazione(quotazione, *minuti, h);
     } else if (!giornaliero) {
         const auto propria = dataora::LeggiData(testo.left(spazio), QStringLiteral("DD/MM/YY"), annoOggi);
         if (!propria)
@@ -271,7 +275,7 @@ EsitoFusioneRT Fondi_Barre_RT(StatoMercato &m, const QDateTime &quotazione, cons
         if (!dovuti[size_t(k)] || h.capacita() < 1)
             continue;
         const bool giornaliero = k == 4;
-        const auto nuova = Barra_Aggiornamento(m.Agg_Barra[size_t(k)], giornaliero, quotazione, h.barra(1).data, annoOggi);
+        const auto nuova = Barra_Aggiornamento(m.Agg_Barra[size_t(k)], giornaliero, quotazione, h, annoOggi);
         const Posto posto = nuova ? Colloca_Barra(h, *nuova, giornaliero) : Posto::Nessuno;
         esito.Nuova[size_t(k)] = posto == Posto::Nuova;
         esito.Aggiornata[size_t(k)] = posto != Posto::Nessuno;

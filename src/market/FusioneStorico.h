@@ -55,10 +55,11 @@ struct EsitoFusioneRT {
 // the newest stored bar, or one the history file could not hold, changes nothing.
 // An intraday bar keeps the date of its own field ("11/12/2026 21:45": Friday's last
 // bars reach Monday's first update); one whose date does not read changes nothing.
-// A field with no date is dated by its quote: a bar later in the day than its quote ended
-// before the quote's day began (the 23:45 bar merged at 00:02, Friday's 21:45 at Monday's
-// open), so it takes the newest stored bar's day, a day with trading, never one the market
-// was shut nor one after the quote's. The daily bar takes the quote's date.
+// A field with no date is dated by its quote: a bar no later in the day than its quote takes
+// the quote's day; one later in the day ended before the quote's day began (the 23:45 bar
+// merged at 00:02, Friday's 21:45 at Monday's open or repeated after Monday's first bars), so
+// it takes the newest stored day before the quote's, a day with trading, never one the market
+// was shut nor the quote's own: no bar lies after its quote. The daily bar takes the quote's date.
 EsitoFusioneRT Fondi_Barre_RT(StatoMercato &m, const QDateTime &quotazione, const QTime &fineSessione,
                               int annoOggi = dataora::AnnoCorrente());
 

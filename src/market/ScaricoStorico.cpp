@@ -233,8 +233,12 @@ bool Copia(const std::vector<Riga> &righe, SerieStorico &serie, const char *tabe
 
 int Anno_Dello_Scarico(const TabelleScaricate &t, int annoOggi)
 {
+    // Two-digit years read around Y lie in Y - 79 .. Y + 20: around 2049 or later, the oldest
+    // row lies in 1970 or later whatever the clock says behind it; a later clock reads it
+    // around itself, as ever.
+    const int annoLettura = std::max(annoOggi, Primo_Anno_Dei_Dati + 79);
     const std::vector<Riga> &righe = t.Righe[4];
-    const auto data = [annoOggi](const Riga &r) { return DataRiga(r.Data, annoOggi); };
+    const auto data = [annoLettura](const Riga &r) { return DataRiga(r.Data, annoLettura); };
     const auto nuova = std::find_if(righe.begin(), righe.end(), [&](const Riga &r) { return data(r).has_value(); });
     const auto vecchia = std::find_if(righe.rbegin(), righe.rend(), [&](const Riga &r) { return data(r).has_value(); });
     if (nuova == righe.end())

@@ -69,10 +69,14 @@ TabelleScaricate Scarica_Storico_Dal_Server(const QString &stringaConnessione, A
                                             bool riprova = false);
 TabelleScaricate Scarica_Storico_Dal_Server(const QString &stringaConnessione);
 
-// The year of the download's newest daily bar: the table's oldest date read around
-// `annoOggi`, each newer one in order after it. Three thousand days span twelve years, so
-// a clock far behind still finds the century of the newest rows (read around the clock
-// alone, 2005 reads "26" as 1926 and the table out of order). 0 when no date reads.
+// The year no history bar lies before.
+inline constexpr int Primo_Anno_Dei_Dati = 1970;
+
+// The year of the download's newest daily bar: the table's oldest date read as the first year
+// with its two digits from 1970 on (around `annoOggi` when that is later), each newer one in
+// order after it. So a clock far behind (a dead battery: 1970, 1990), around which the oldest
+// "18" would read 1918 and the newest "26" 1926, still finds the download's own years, up to
+// a download that starts in 2069. 0 when no date reads.
 int Anno_Dello_Scarico(const TabelleScaricate &t, int annoOggi = dataora::AnnoCorrente());
 
 // Carica_Storico_Da_Server: true when all four tables hold exactly the series'

@@ -1,11 +1,12 @@
 #include "market/SessioneMessaggi.h"
 
+#include "market/AzioniSessione.h"
 #include "market/FusioneStorico.h"
 #include "market/RigaChat.h"
-#include "market/SessioneQuotazioni.h"
 #include "market/SessioneStorico.h"
 #include "platform/CodaMessaggi.h"
 #include "platform/DataOra.h"
+#include "platform/StatoProgramma.h"
 #include "platform/VbRuntime.h"
 
 #include <utility>
@@ -37,7 +38,10 @@ void SessioneMessaggi::Leggi_Quotazione(const protocollo::Messaggio &m)
     const QChar dec = ue ? QLatin1Char(',') : QLatin1Char('.');
     const QChar mig = ue ? QLatin1Char('.') : QLatin1Char(',');
     // The server's own year: with a clock far behind it, two-digit years read in its century.
-    dataora::Annota_Anno_Dei_Dati(fusione::AnnoServer(m.Campo(1)));
+    // Beyond the century they were read in so far, what the run read may lie a century back.
+    const int anno = fusione::AnnoServer(m.Campo(1));
+    const bool secoloErrato = anno > dataora::AnnoCorrente() && !dataora::AnnoInDueCifre(anno);
+    dataora::Annota_Anno_Dei_Dati(anno);
     if (const auto letta = fusione::DataOraServer(m.Campo(1))) {
         const QDateTime &dataOra = *letta;
         mercato.Data_Ora_Quotazione = dataOra;
@@ -65,6 +69,9 @@ void SessioneMessaggi::Leggi_Quotazione(const protocollo::Messaggio &m)
             mercato.Text_Volume = t;
         }
     }
+    // Last: the box lets events run, and the quotes behind this one find the year told.
+    if (secoloErrato)
+        m_azioni.Messaggio(AzioniSessione::Critica, testi_sessione::Titolo, testi_sessione::Data_Computer_Errata);
 }
 
 void SessioneMessaggi::Mostra_Quotazione()

@@ -1,9 +1,10 @@
 #include "market/SessioneStorico.h"
 
 #include "archive/StatoArchivio.h"
-#include "market/SessioneQuotazioni.h"
+#include "market/AzioniSessione.h"
 #include "market/StoricoLocale.h"
 #include "platform/DataOra.h"
+#include "platform/StatoProgramma.h"
 
 #include <QEventLoop>
 #include <algorithm>
@@ -11,10 +12,10 @@
 
 using namespace testi_sessione;
 
-SessioneStorico::SessioneStorico(SessioneQuotazioni &sessione, StatoProgramma &programma,
+SessioneStorico::SessioneStorico(ConnessioneSessione &connessione, StatoProgramma &programma,
                                  const StatoArchivio &archivio, StatoMercato &mercato, AzioniSessione &azioni,
                                  Socket *socket, ScrittoreStorico *scrittore, QObject *vivo)
-    : m_sessione(sessione), m_programma(programma), m_archivio(archivio), m_mercato(mercato), m_azioni(azioni),
+    : m_connessione(connessione), m_programma(programma), m_archivio(archivio), m_mercato(mercato), m_azioni(azioni),
       m_socket(socket), m_scrittore(scrittore), m_vivo(vivo)
 {
     m_timerAttesaTick.setSingleShot(true);
@@ -94,7 +95,7 @@ bool SessioneStorico::Carica_Storico_Da_Server()
         return true;
     }
     m_azioni.Messaggio(AzioniSessione::Nessuna, QString(), Problema_Tipo_1);
-    m_sessione.Chiudi_Socket();
+    m_connessione.Chiudi_Socket();
     m_azioni.Chiudi_Programma();
     return false;
 }

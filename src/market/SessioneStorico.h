@@ -3,7 +3,8 @@
 // The session's history: the download on "COMM35" and its copy into the series, the
 // server's last bars ("COMM37") and their merge at start, the history files' saves, and
 // the queue of real-time bar updates ("COMM33"), each merged after the quote that
-// follows it. SessioneQuotazioni owns it and hands it the messages and the quotes.
+// follows it. SessioneQuotazioni owns it and hands it the messages and the quotes; what it
+// needs of its owner it asks through ConnessioneSessione.
 
 #include "market/FusioneStorico.h"
 #include "market/Protocollo.h"
@@ -19,16 +20,23 @@
 #include <deque>
 
 class AzioniSessione;
-class SessioneQuotazioni;
 struct StatoArchivio;
 struct StatoProgramma;
+
+// The owner's connection to the quote server, as the history needs it.
+class ConnessioneSessione {
+public:
+    virtual ~ConnessioneSessione() = default;
+    // Closes the connection, as the trader's own closing does.
+    virtual void Chiudi_Socket() = 0;
+};
 
 class SessioneStorico : public QObject {
     Q_OBJECT
 public:
     // `vivo` is the session's receiver of everything that makes it act: once it is gone
     // (the exit), no wait, timer or queued call of the history runs again.
-    SessioneStorico(SessioneQuotazioni &sessione, StatoProgramma &programma, const StatoArchivio &archivio,
+    SessioneStorico(ConnessioneSessione &connessione, StatoProgramma &programma, const StatoArchivio &archivio,
                     StatoMercato &mercato, AzioniSessione &azioni, Socket *socket, ScrittoreStorico *scrittore,
                     QObject *vivo);
 
@@ -80,7 +88,7 @@ private:
         QDateTime quotazione;  // of the first quote after it
     };
 
-    SessioneQuotazioni &m_sessione;
+    ConnessioneSessione &m_connessione;
     StatoProgramma &m_programma;
     const StatoArchivio &m_archivio;
     StatoMercato &m_mercato;

@@ -35,6 +35,19 @@ void Riempi(StatoMercato &m, int k, const QDateTime &ultimo)
     }
 }
 
+// Timeframe k whose newest bars are those of `ultimo`'s day from 08:00 on, the older ones those
+// of the session whose last bar was `vigilia`: the days between had no trading.
+void RiempiDopoPausa(StatoMercato &m, int k, const QDateTime &ultimo, const QDateTime &vigilia)
+{
+    Riempi(m, k, vigilia);
+    auto &b = Serie(m, k).barre();
+    const int passo[4] = {0, 5, 15, 60};
+    for (QDateTime t(ultimo.date(), QTime(8, 0), Qt::UTC); t <= ultimo; t = prova::SpostaMinuti(t, passo[k])) {
+        b.pop_back();
+        b.insert(b.begin(), {t.date(), t.time().hour() * 60 + t.time().minute(), 200.0, 1.0});
+    }
+}
+
 void Server(StatoMercato &m, int k, int barra, const QString &data, const QString &ora, const QString &chiusura,
             const QString &volume)
 {
@@ -242,7 +255,7 @@ private slots:
 
     // A bar keeps the date of its own field: Friday's last bars reach Monday's first update,
     // the bars that end at midnight a quote of the new day. A field with no date is dated
-    // by its quote; one later in the day than its quote by the newest stored bar's day.
+    // by its quote; one later in the day than its quote by the newest stored day before the quote's.
     void fusione_rt_data_della_barra_data()
     {
         QTest::addColumn<int>("k");
@@ -251,41 +264,62 @@ private slots:
         QTest::addColumn<QString>("campo");  // the bar's date and time as the server sends them
         QTest::addColumn<QDate>("data");     // the date row 1 gets; none: nothing changes
         QTest::addColumn<bool>("nuova");
+        QTest::addColumn<QDateTime>("vigilia");  // when set, `ultima`'s day from 08:00 follows this bar's session
         const QDate ieri = Oggi, oggi = Oggi.addDays(1), lunedi = Oggi.addDays(3), martedi = Oggi.addDays(4);
         const auto t = [](const QDate &d, int h, int m, int s = 0) { return QDateTime(d, QTime(h, m, s), Qt::UTC); };
-        QTest::newRow("5M 23:55 alle 00:00") << 1 << t(ieri, 23, 50) << t(oggi, 0, 0, 1) << "05/12/2025 23:55" << ieri << true;
-        QTest::newRow("15M 23:45 alle 00:02") << 2 << t(ieri, 23, 30) << t(oggi, 0, 2, 10) << "05/12/2025 23:45" << ieri << true;
+        QTest::newRow("5M 23:55 alle 00:00")
+            << 1 << t(ieri, 23, 50) << t(oggi, 0, 0, 1) << "05/12/2025 23:55" << ieri << true << QDateTime();
+        QTest::newRow("15M 23:45 alle 00:02")
+            << 2 << t(ieri, 23, 30) << t(oggi, 0, 2, 10) << "05/12/2025 23:45" << ieri << true << QDateTime();
         QTest::newRow("1H 23:00 ancora in corso alle 00:03")
-            << 3 << t(ieri, 23, 0) << t(oggi, 0, 3) << "05/12/2025 23:00" << ieri << false;
-        QTest::newRow("15M 00:00 dopo la 23:45") << 2 << t(ieri, 23, 45) << t(oggi, 0, 15, 5) << "06/12/2025 00:00" << oggi << true;
+            << 3 << t(ieri, 23, 0) << t(oggi, 0, 3) << "05/12/2025 23:00" << ieri << false << QDateTime();
+        QTest::newRow("15M 00:00 dopo la 23:45")
+            << 2 << t(ieri, 23, 45) << t(oggi, 0, 15, 5) << "06/12/2025 00:00" << oggi << true << QDateTime();
         QTest::newRow("5M all'ora della quotazione")
-            << 1 << t(oggi, 10, 10) << t(oggi, 10, 15) << "06/12/2025 10:15" << oggi << true;
+            << 1 << t(oggi, 10, 10) << t(oggi, 10, 15) << "06/12/2025 10:15" << oggi << true << QDateTime();
         QTest::newRow("15M del venerdi all'apertura del lunedi")
-            << 2 << t(ieri, 21, 30) << t(lunedi, 8, 0, 30) << "05/12/2025 21:45" << ieri << true;
+            << 2 << t(ieri, 21, 30) << t(lunedi, 8, 0, 30) << "05/12/2025 21:45" << ieri << true << QDateTime();
         QTest::newRow("1H del venerdi all'apertura del lunedi")
-            << 3 << t(ieri, 21, 0) << t(lunedi, 8, 0, 30) << "05/12/2025 21:00" << ieri << false;
+            << 3 << t(ieri, 21, 0) << t(lunedi, 8, 0, 30) << "05/12/2025 21:00" << ieri << false << QDateTime();
         QTest::newRow("5M del venerdi dopo il lunedi festivo")
-            << 1 << t(ieri, 21, 50) << t(martedi, 8, 0, 30) << "05/12/2025 21:55" << ieri << true;
-        QTest::newRow("anno in due cifre") << 2 << t(ieri, 21, 30) << t(lunedi, 8, 0, 30) << "05/12/25 21:45" << ieri << true;
+            << 1 << t(ieri, 21, 50) << t(martedi, 8, 0, 30) << "05/12/2025 21:55" << ieri << true << QDateTime();
+        QTest::newRow("anno in due cifre")
+            << 2 << t(ieri, 21, 30) << t(lunedi, 8, 0, 30) << "05/12/25 21:45" << ieri << true << QDateTime();
         QTest::newRow("15M 23:45 di capodanno") << 2 << t(QDate(2025, 12, 31), 23, 30) << t(QDate(2026, 1, 1), 0, 2)
-                                                << "31/12/2025 23:45" << QDate(2025, 12, 31) << true;
+                                                << "31/12/2025 23:45" << QDate(2025, 12, 31) << true << QDateTime();
         QTest::newRow("data che non si legge") << 2 << t(ieri, 21, 30) << t(lunedi, 8, 0, 30) << "31/02/2025 21:45"
-                                               << QDate() << false;
-        QTest::newRow("senza data dopo mezzanotte") << 2 << t(ieri, 23, 30) << t(oggi, 0, 2, 10) << "23:45" << ieri << true;
+                                               << QDate() << false << QDateTime();
+        QTest::newRow("senza data dopo mezzanotte")
+            << 2 << t(ieri, 23, 30) << t(oggi, 0, 2, 10) << "23:45" << ieri << true << QDateTime();
         QTest::newRow("15M senza data all'apertura del lunedi")
-            << 2 << t(ieri, 21, 30) << t(lunedi, 8, 0, 30) << "21:45" << ieri << true;
+            << 2 << t(ieri, 21, 30) << t(lunedi, 8, 0, 30) << "21:45" << ieri << true << QDateTime();
         QTest::newRow("1H senza data all'apertura del lunedi")
-            << 3 << t(ieri, 21, 0) << t(lunedi, 8, 0, 30) << "21:00" << ieri << false;
+            << 3 << t(ieri, 21, 0) << t(lunedi, 8, 0, 30) << "21:00" << ieri << false << QDateTime();
         QTest::newRow("15M senza data dopo il lunedi festivo")
-            << 2 << t(ieri, 21, 30) << t(martedi, 8, 0, 30) << "21:45" << ieri << true;
+            << 2 << t(ieri, 21, 30) << t(martedi, 8, 0, 30) << "21:45" << ieri << true << QDateTime();
+        // Friday's last update again (a server restarted or lagging) after Monday's first bars:
+        // Friday's bar, older than them, changes nothing; Monday's later bars still come.
+        QTest::newRow("15M senza data del venerdi ripetuta dopo le prime del lunedi")
+            << 2 << t(lunedi, 8, 15) << t(lunedi, 8, 30, 30) << "21:45" << QDate() << false << t(ieri, 21, 45);
+        QTest::newRow("1H senza data del venerdi ripetuta dopo le prime del lunedi")
+            << 3 << t(lunedi, 8, 0) << t(lunedi, 9, 0, 30) << "21:00" << QDate() << false << t(ieri, 21, 0);
+        QTest::newRow("15M senza data del venerdi ripetuta dopo il lunedi festivo")
+            << 2 << t(martedi, 8, 15) << t(martedi, 8, 30, 30) << "21:45" << QDate() << false << t(ieri, 21, 45);
+        QTest::newRow("1H senza data dopo le prime del lunedi")
+            << 3 << t(lunedi, 8, 0) << t(lunedi, 9, 0, 30) << "09:00" << lunedi << true << t(ieri, 21, 0);
+        // A bar at its quote's own minute is the quote's day's, the day's first too.
+        QTest::newRow("5M senza data all'ora della quotazione all'apertura del lunedi")
+            << 1 << t(ieri, 21, 55) << t(lunedi, 8, 0, 30) << "08:00" << lunedi << true << QDateTime();
+        // Later in the day than its quote: not today's, where it would lie after the quote.
         QTest::newRow("senza data con la quotazione in ritardo")
-            << 1 << t(oggi, 10, 10) << t(oggi, 10, 14, 59) << "10:15" << oggi << true;
+            << 1 << t(oggi, 10, 10) << t(oggi, 10, 14, 59) << "10:15" << QDate() << false << QDateTime();
         QTest::newRow("senza data con la quotazione del giorno prima")
-            << 1 << t(oggi, 10, 10) << t(ieri, 23, 59) << "10:15" << QDate() << false;
+            << 1 << t(oggi, 10, 10) << t(ieri, 23, 59) << "10:15" << QDate() << false << QDateTime();
         // The daily bar's time says nothing of its day: the quote's date it is.
         QTest::newRow("1D con ora dopo la quotazione")
-            << 4 << t(ieri, 0, 0) << t(oggi, 17, 30, 20) << "06/12/2025 23:59" << oggi << true;
-        QTest::newRow("1D del giorno prima") << 4 << t(ieri, 0, 0) << t(oggi, 17, 30) << "05/12/2025 00:00" << oggi << true;
+            << 4 << t(ieri, 0, 0) << t(oggi, 17, 30, 20) << "06/12/2025 23:59" << oggi << true << QDateTime();
+        QTest::newRow("1D del giorno prima")
+            << 4 << t(ieri, 0, 0) << t(oggi, 17, 30) << "05/12/2025 00:00" << oggi << true << QDateTime();
     }
     void fusione_rt_data_della_barra()
     {
@@ -295,7 +329,11 @@ private slots:
         QFETCH(QString, campo);
         QFETCH(QDate, data);
         QFETCH(bool, nuova);
-        Riempi(s.mercato, k, ultima);
+        QFETCH(QDateTime, vigilia);
+        if (vigilia.isValid())
+            RiempiDopoPausa(s.mercato, k, ultima, vigilia);
+        else
+            Riempi(s.mercato, k, ultima);
         const SerieStorico prima = Serie(s.mercato, k);
         s.mercato.Agg_Barra[size_t(k)] = {campo, 321.0, 4.0};
         const auto esito = Fondi_Barre_RT(s.mercato, quotazione, QTime(17, 30), Anno);

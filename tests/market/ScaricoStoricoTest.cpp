@@ -67,6 +67,37 @@ private slots:
         Q_UNUSED(passi);
     }
 
+    // The year the daily table runs up to, read in the download's own years whatever the clock
+    // says from 1970 on, and as before around a clock that is right.
+    void anno_dello_scarico_data()
+    {
+        QTest::addColumn<int>("orologio");  // the clock's year, or the data's told so far
+        QTest::addColumn<QDate>("ultimo");  // the newest daily bar; 3000 daily rows
+        QTest::addColumn<int>("anno");
+        const QDate dicembre2026(2026, 12, 11);
+        QTest::newRow("orologio giusto") << 2026 << dicembre2026 << 2026;
+        QTest::newRow("orologio nel 2005") << 2005 << dicembre2026 << 2026;
+        QTest::newRow("orologio nel 1999") << 1999 << dicembre2026 << 2026;
+        // The oldest row's "18" read around the clock alone would be 1918, the newest 1926.
+        QTest::newRow("orologio nel 1990") << 1990 << dicembre2026 << 2026;
+        QTest::newRow("orologio nel 1970") << 1970 << dicembre2026 << 2026;
+        QTest::newRow("storico fino al 2068, orologio nel 1970") << 1970 << QDate(2068, 3, 1) << 2068;
+        QTest::newRow("storico del 1999, orologio nel 2001") << 2001 << QDate(1999, 12, 31) << 1999;
+        QTest::newRow("storico del 2090, orologio nel 2090") << 2090 << QDate(2090, 5, 4) << 2090;
+        QTest::newRow("orologio avanti") << 2090 << dicembre2026 << 2026;
+    }
+    void anno_dello_scarico()
+    {
+        QFETCH(int, orologio);
+        QFETCH(QDate, ultimo);
+        QFETCH(int, anno);
+        scarico::TabelleScaricate t;
+        for (int r = 0; r < 3000; ++r)
+            t.Righe[4].push_back({ultimo.addDays(-r).toString(QStringLiteral("ddMMyy")), QStringLiteral("0000"),
+                                  QStringLiteral("1"), QStringLiteral("1")});
+        QCOMPARE(scarico::Anno_Dello_Scarico(t, orologio), anno);
+    }
+
     // Before each table: a short pause, then its loading step, in table order;
     // while reconnecting, a database that will not open is tried again after a wait.
     void pause_e_passi_per_tabella_data()

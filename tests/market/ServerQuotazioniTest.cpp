@@ -14,9 +14,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -486,6 +489,146 @@ private slots:
                 QVERIFY2(volume > prima && volume <= prima + 50 * (300 / passo + 1), qPrintable(q.Campo(1) + QLatin1Char(' ') + q.Campo(4)));
             }
         }
+    }
+
+    // A second server on the same databases goes on from the first's last quote: its first
+    // quote is the next tick, the price one step on, the day's volume one tick's more; also
+    // within the day's first bar, and after a stop by SIGTERM, as the demo stops it. Where
+    // the tables have moved on since (a run killed after more bars), or what was kept does not
+    // read, it starts at the newest bar. A market that did not trade keeps its file as it was.
+    void ripresa_dall_ultima_quotazione_data()
+    {
+        QTest::addColumn<QDateTime>("fine");      // where the generated history ends
+        QTest::addColumn<bool>("primaDelGiorno");  // the first run trades the day's first bar alone
+        QTest::addColumn<bool>("processo");        // quote-server, stopped by SIGTERM
+        QTest::addColumn<QString>("poi");          // "uccisa": a run killed after a bar; "illeggibile"
+        const auto t = [](int g, int h, int m) { return QDateTime(QDate(2026, 12, g), QTime(h, m), Qt::UTC); };
+        QTest::newRow("a meta giornata") << t(16, 11, 10) << false << false << "";
+        QTest::newRow("nella prima barra del lunedi") << t(11, 22, 0) << true << false << "";
+        QTest::newRow("come processo") << t(16, 11, 10) << false << true << "";
+        QTest::newRow("tabelle andate oltre") << t(16, 11, 10) << false << false << "uccisa";
+        QTest::newRow("ripresa illeggibile") << t(16, 11, 10) << false << false << "illeggibile";
+    }
+    void ripresa_dall_ultima_quotazione()
+    {
+        QFETCH(QDateTime, fine);
+        QFETCH(bool, primaDelGiorno);
+        QFETCH(bool, processo);
+        QFETCH(QString, poi);
+        const QString programma = qEnvironmentVariable("WAVELORE_TOOLS_DIR") + QStringLiteral("/quote-server");
+        if (processo && !QFileInfo::exists(programma))
+            QSKIP("quote-server not built");
+        CartellaTemporanea propria;
+        generatore::Parametri p;
+        p.sottostante = Tabella().Tab_Sottostanti[2];
+        p.ultimoGiorno = fine.date();
+        p.ultimiMinuti = fine.time().hour() * 60 + fine.time().minute();
+        QVERIFY(generatore::ScriviDatabase(generatore::Genera(p), Percorso(propria, 2)).ok);
+        QVERIFY(prova::ScriviDatabase(Percorso(propria, 4), fine));
+        const auto contenuto = [&](int u) {
+            QFile f(Percorso(propria, u));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray fermo = contenuto(4);
+        const int passo = 42;  // seconds from a tick to the next, off the 5-minute bars' ends
+        ServerQuotazioni::Configurazione cfg = Config(propria.percorso());
+        cfg.Intervallo_Tick_ms = 100;
+        cfg.Velocita = passo * 1000.0 / cfg.Intervallo_Tick_ms;
+        std::optional<ServerQuotazioni> server;
+        QProcess tool;
+        // The server on the databases; its port, 0 when it did not start.
+        const auto avvia = [&]() -> quint16 {
+            if (!processo) {
+                server.emplace(cfg);
+                return server->Avvia() ? server->Porta() : 0;
+            }
+            tool.start(programma, {QStringLiteral("--porta"), QStringLiteral("0"), QStringLiteral("--utente"),
+                                   QStringLiteral("anna:pw"), QStringLiteral("--database"), cfg.Percorso_Database,
+                                   QStringLiteral("--intervallo"), QString::number(cfg.Intervallo_Tick_ms),
+                                   QStringLiteral("--velocita"), QString::number(cfg.Velocita)});
+            if (!tool.waitForStarted(5000) || !QTest::qWaitFor([&] { return tool.canReadLine(); }, 10000))
+                return 0;
+            return quint16(QString::fromUtf8(tool.readLine()).trimmed().section(QLatin1Char(' '), 1).toUInt());
+        };
+        const auto comando = [&](const char *riga, const std::function<void()> &inProcesso) {
+            if (processo)
+                tool.write(riga);
+            else
+                inProcesso();
+        };
+        const auto inTempoReale = [](Client &c) {
+            c.Invia(QStringLiteral("COMM11"), {QStringLiteral("anna"), QStringLiteral("pw"), QStringLiteral("2.52")});
+            c.Invia(QStringLiteral("COMM34"), {QStringLiteral("2")});
+            c.Invia(QStringLiteral("COMM30"), {QStringLiteral("2")});
+        };
+        // A quote's time, price and day's volume.
+        const auto quotazione = [](const protocollo::Messaggio &m) {
+            return std::tuple(*fusione::DataOraServer(m.Campo(1)), *fusione::NumeroServer(m.Campo(2)),
+                              *fusione::NumeroServer(m.Campo(4)));
+        };
+        std::optional<Client> primo(std::in_place, avvia());
+        inTempoReale(*primo);
+        // Stopped within a 5-minute bar, whose ticks are in no bar stored yet.
+        int visti = 0;
+        for (int fermate = 1;; ++fermate) {
+            QTRY_VERIFY(primo->Conta(QStringLiteral("COMM31")) > visti);
+            // Then behind every quote already sent.
+            comando("sospendi\nchat fine\n", [&] {
+                server->Sospendi_Tick(true);
+                server->Invia_Chat(QStringLiteral("fine"));
+            });
+            QTRY_COMPARE(primo->Conta(QStringLiteral("COMM25")), fermate);
+            visti = primo->Conta(QStringLiteral("COMM31"));
+            const QTime ora = std::get<0>(quotazione(*primo->Ultimo(QStringLiteral("COMM31")))).time();
+            if (ora.minute() % 5 != 0 || ora.second() != 0)
+                break;
+            comando("riprendi\n", [&] { server->Sospendi_Tick(false); });
+        }
+        auto [t1, prezzo1, volume1] = quotazione(*primo->Ultimo(QStringLiteral("COMM31")));
+        if (primaDelGiorno)
+            QVERIFY2(t1.date().dayOfWeek() == 1 && t1.time() < QTime(8, 5), qPrintable(t1.toString()));
+        primo.reset();
+        if (processo) {
+            tool.terminate();
+            QVERIFY(tool.waitForFinished(10000));
+        } else {
+            server->Concludi();
+            server.reset();
+        }
+        QCOMPARE(contenuto(4), fermo);
+        if (poi == QLatin1String("uccisa")) {
+            Client c(avvia());
+            inTempoReale(c);
+            QTRY_VERIFY(c.Conta(QStringLiteral("COMM33")) >= 1);
+            server.reset();
+        } else if (poi == QLatin1String("illeggibile")) {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ritocco"));
+                db.setDatabaseName(Percorso(propria, 2));
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                QVERIFY(q.exec(QStringLiteral("UPDATE RIPRESA SET VALORE = 'x' WHERE CAMPO = 'PREZZO'")));
+                QCOMPARE(q.numRowsAffected(), 1);
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("ritocco"));
+        }
+        if (!poi.isEmpty()) {  // from the newest bar stored
+            const scarico::Riga r = MercatoSimulato::Righe(Percorso(propria, 2), "TF5M", 1).at(0);
+            t1 = QDateTime(*scarico::DataRiga(r.Data), QTime(0, 0), Qt::UTC).addSecs(60 * *scarico::OraRiga(r.Ora));
+        }
+        Client secondo(avvia());
+        inTempoReale(secondo);
+        QTRY_VERIFY(secondo.Conta(QStringLiteral("COMM31")) >= 1);
+        const auto primaDopo = std::find_if(secondo.ricevuti.begin(), secondo.ricevuti.end(),
+                                            [](const auto &m) { return m.Codice == QLatin1String("COMM31"); });
+        const auto [t2, prezzo2, volume2] = quotazione(*primaDopo);
+        QCOMPARE(t2, t1.addSecs(passo));
+        if (poi.isEmpty()) {
+            QVERIFY2(std::fabs(prezzo2 - prezzo1) <= prezzo1 * 0.0005 + 0.1, qPrintable(primaDopo->Campo(2)));
+            QVERIFY2(volume2 - volume1 >= 1 && volume2 - volume1 <= 50, qPrintable(primaDopo->Campo(4)));
+        }
+        comando("esci\n", [] {});
+        QVERIFY(!processo || tool.waitForFinished(10000));
     }
 
     void come_processo()

@@ -228,8 +228,9 @@ void FusioneAttesa(StatoMercato &m, const std::vector<protocollo::Messaggio> &fl
 // What a server sends whose market trades over the spans of wall-clock time `aperture`
 // ([from, to) in pairs) and who sends each bar as it ends: a quote each minute traded,
 // stamped `ritardo` seconds after it, and before the first quote of a 5-minute slot the
-// bars of the slots last traded, each with its own date.
-QByteArray FlussoServer(const QList<QDateTime> &aperture, int ritardo)
+// bars of the slots last traded, each with its own date. Before the quotes of the minutes
+// `ripetute` it sends again the first span's last bar update (restarted, or lagging).
+QByteArray FlussoServer(const QList<QDateTime> &aperture, int ritardo, const QList<QDateTime> &ripetute = {})
 {
     const auto slot = [](const QDateTime &t, int minuti) {
         const int m = t.time().hour() * 60 + t.time().minute();
@@ -239,16 +240,22 @@ QByteArray FlussoServer(const QList<QDateTime> &aperture, int ritardo)
     QString testo;
     QDateTime prima;
     QString prezzo;
+    QString ultimoDelPrimo;
     for (qsizetype i = 0; i + 1 < aperture.size(); i += 2) {
         for (QDateTime t = Muro(aperture[i].date(), aperture[i].time()); t < Muro(aperture[i + 1].date(), aperture[i + 1].time());
              t = t.addSecs(60)) {
             if (prima.isValid() && slot(t, 5) != slot(prima, 5)) {
                 const QString giorno = prima.toString(QStringLiteral("dd/MM/yyyy 00:00"));
-                testo += protocollo::Componi(QStringLiteral("COMM33"),
-                                             {campo(slot(prima, 5)), prezzo, QStringLiteral("7"), campo(slot(prima, 15)),
-                                              prezzo, QStringLiteral("21"), campo(slot(prima, 60)), prezzo,
-                                              QStringLiteral("84"), giorno, prezzo, QStringLiteral("1.250")});
+                const QString barre = protocollo::Componi(
+                    QStringLiteral("COMM33"), {campo(slot(prima, 5)), prezzo, QStringLiteral("7"), campo(slot(prima, 15)),
+                                               prezzo, QStringLiteral("21"), campo(slot(prima, 60)), prezzo,
+                                               QStringLiteral("84"), giorno, prezzo, QStringLiteral("1.250")});
+                testo += barre;
+                if (prima < Muro(aperture[1].date(), aperture[1].time()))
+                    ultimoDelPrimo = barre;
             }
+            if (ripetute.contains(t))
+                testo += ultimoDelPrimo;
             prezzo = QStringLiteral("1.%1,%2").arg(100 + t.time().minute()).arg(t.time().hour(), 2, 10, QLatin1Char('0'));
             testo += protocollo::Componi(QStringLiteral("COMM31"),
                                          {t.addSecs(ritardo).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), prezzo,
@@ -386,6 +393,12 @@ private slots:
         QTest::newRow("orologio nel 2005") << int(ServerQuotazioni::Consegna::Normale) << nel2005 << true;
         QTest::newRow("orologio nel 2005, cartella nuova") << int(ServerQuotazioni::Consegna::Normale) << nel2005
                                                            << false;
+        // Further back the clock reads "18", the download's oldest year, as 1918: the download is
+        // read from 1970 on whatever the clock says.
+        QTest::newRow("orologio nel 1990, cartella nuova")
+            << int(ServerQuotazioni::Consegna::Normale) << QDateTime(QDate(1990, 6, 15), QTime(10, 0)) << false;
+        QTest::newRow("orologio nel 1970, cartella nuova")
+            << int(ServerQuotazioni::Consegna::Normale) << QDateTime(QDate(1970, 1, 1), QTime(10, 0)) << false;
     }
     void login_e_caricamento()
     {
@@ -1483,36 +1496,54 @@ private slots:
         QTest::addColumn<bool>("giornaliera");    // the stream merges a daily bar
         QTest::addColumn<QDateTime>("orologio");  // the machine's, when set
         QTest::addColumn<bool>("senzaData");      // the 15-minute and hourly fields without their date
+        QTest::addColumn<QList<QDateTime>>("ripetute");  // minutes before whose quote the first span's last update comes again
         // Wall-clock readings, of Rome's clock or the server's: the machine's zone may lack the hour.
         const auto t = [](int g, int m, int a, int h, int min) { return Muro(QDate(a, m, g), QTime(h, min)); };
         const QTime notte(23, 30), sera(21, 55);
+        const QList<QDateTime> nessuna;
         QTest::newRow("mezzanotte") << true << QList{t(4, 12, 2025, 23, 26), t(5, 12, 2025, 1, 40)} << 0 << notte << true
-                                    << QDateTime() << false;
+                                    << QDateTime() << false << nessuna;
         QTest::newRow("capodanno") << true << QList{t(31, 12, 2026, 23, 26), t(1, 1, 2027, 0, 40)} << 0 << notte << true
-                                   << QDateTime() << false;
+                                   << QDateTime() << false << nessuna;
         // 02:00 is 03:00; 03:00 is 02:00 again.
         QTest::newRow("ora legale") << true << QList{t(29, 3, 2026, 1, 41), t(29, 3, 2026, 3, 20)} << 0 << notte << false
-                                    << QDateTime() << false;
+                                    << QDateTime() << false << nessuna;
         QTest::newRow("ora solare") << true << QList{t(25, 10, 2026, 2, 26), t(25, 10, 2026, 3, 20)} << 0 << notte
-                                    << false << QDateTime() << false;
+                                    << false << QDateTime() << false << nessuna;
         // Friday's last bars come with Monday's first quote.
         const QList<QDateTime> lunedi{t(11, 12, 2026, 21, 26), t(11, 12, 2026, 22, 0), t(14, 12, 2026, 8, 0),
                                       t(14, 12, 2026, 8, 40)};
-        QTest::newRow("apertura del lunedi") << false << lunedi << 30 << sera << true << QDateTime() << false;
+        QTest::newRow("apertura del lunedi") << false << lunedi << 30 << sera << true << QDateTime() << false << nessuna;
         const QList<QDateTime> festivo{t(7, 12, 2026, 21, 26), t(7, 12, 2026, 22, 0), t(9, 12, 2026, 8, 0),
                                        t(9, 12, 2026, 8, 40)};
-        QTest::newRow("dopo un giorno festivo") << false << festivo << 30 << sera << true << QDateTime() << false;
+        QTest::newRow("dopo un giorno festivo") << false << festivo << 30 << sera << true << QDateTime() << false << nessuna;
         // Friday's, and the eve's, last 15-minute and hourly bars as "21:45" and "21:00".
-        QTest::newRow("apertura del lunedi senza data") << false << lunedi << 30 << sera << true << QDateTime() << true;
+        QTest::newRow("apertura del lunedi senza data")
+            << false << lunedi << 30 << sera << true << QDateTime() << true << nessuna;
         QTest::newRow("dopo un giorno festivo senza data")
-            << false << festivo << 30 << sera << true << QDateTime() << true;
-        QTest::newRow("quotazioni in ritardo") << false << lunedi << -1 << sera << false << QDateTime() << false;
+            << false << festivo << 30 << sera << true << QDateTime() << true << nessuna;
+        // Friday's last update sent again after Monday's first bars, by a server restarted or
+        // lagging: at a 15-minute slot, then at an hourly one. Friday's bars, older, change
+        // nothing, and the day's later bars still come.
+        const QList<QDateTime> lunediAlle940{lunedi[0], lunedi[1], lunedi[2], t(14, 12, 2026, 9, 40)};
+        QTest::newRow("apertura del lunedi, il venerdi ripetuto")
+            << false << lunediAlle940 << 30 << sera << true << QDateTime() << true
+            << QList{t(14, 12, 2026, 8, 30), t(14, 12, 2026, 9, 0)};
+        QTest::newRow("dopo un giorno festivo, la vigilia ripetuta")
+            << false << QList{festivo[0], festivo[1], festivo[2], t(9, 12, 2026, 9, 40)} << 30 << sera << true
+            << QDateTime() << true << QList{t(9, 12, 2026, 8, 45), t(9, 12, 2026, 9, 0)};
+        QTest::newRow("quotazioni in ritardo") << false << lunedi << -1 << sera << false << QDateTime() << false << nessuna;
         // A server on another zone's clock: its 02:30 does not exist in Rome that night.
         QTest::newRow("ora legale di un altro fuso") << false << QList{t(29, 3, 2026, 1, 26), t(29, 3, 2026, 2, 40)} << 30
-                                                     << sera << false << QDateTime() << false;
+                                                     << sera << false << QDateTime() << false << nessuna;
         // A dead battery: the server's years tell the century.
         QTest::newRow("orologio nel 2005") << false << lunedi << 30 << sera << true
-                                           << QDateTime(QDate(2005, 6, 15), QTime(10, 0)) << false;
+                                           << QDateTime(QDate(2005, 6, 15), QTime(10, 0)) << false << nessuna;
+        QTest::newRow("orologio nel 1990") << false << lunedi << 30 << sera << true
+                                           << QDateTime(QDate(1990, 6, 15), QTime(10, 0)) << true << nessuna;
+        QTest::newRow("orologio nel 1970") << false << lunediAlle940 << 30 << sera << true
+                                           << QDateTime(QDate(1970, 1, 1), QTime(10, 0)) << true
+                                           << QList{t(14, 12, 2026, 9, 0)};
     }
     void ogni_barra_nel_suo_giorno()
     {
@@ -1523,6 +1554,7 @@ private slots:
         QFETCH(bool, giornaliera);
         QFETCH(QDateTime, orologio);
         QFETCH(bool, senzaData);
+        QFETCH(QList<QDateTime>, ripetute);
         const std::optional<QByteArray> zonaPrima =
             qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
         qputenv("TZ", "Europe/Rome");
@@ -1551,7 +1583,7 @@ private slots:
         if (simulatore) {
             flusso = StreamFino(*sess, aperture.last());
         } else {
-            const QByteArray byte = FlussoServer(aperture, ritardo);
+            const QByteArray byte = FlussoServer(aperture, ritardo, ripetute);
             flusso = protocollo::Decodificatore().Aggiungi(byte);
             server->Invia_Grezzo(senzaData ? SenzaData(flusso) : byte);
         }
@@ -1562,8 +1594,18 @@ private slots:
         QCOMPARE(aggiornate, dovuti);
         QCOMPARE(!dovuti.filter(QStringLiteral("4")).isEmpty(), giornaliera);
         QCOMPARE(s.mercato.Storico_15M.barra(1).data, aperture.last().date());
+        // No bar lies after the last quote.
+        const auto ultima = std::find_if(flusso.rbegin(), flusso.rend(),
+                                         [](const auto &x) { return x.Codice == QLatin1String("COMM31"); });
+        for (int k = 1; k <= 3; ++k) {
+            const BarraStorico &b = fusione::Serie(s.mercato, k).barra(1);
+            QVERIFY2(Muro(b.data, QTime(b.minuti / 60, b.minuti % 60)) <= Muro(ultima->Campo(1)),
+                     qPrintable(QStringLiteral("%1: %2 %3").arg(k).arg(b.data.toString(Qt::ISODate)).arg(b.minuti)));
+        }
         sess->Storico().Scrittore().Attendi();
         QCOMPARE(Diversi_Da(s.mercato, attesa), QString());
+        // Years read around a clock so far behind the server's may lie a century back: said plainly.
+        QCOMPARE(r.messaggi.count(Titolo + QLatin1Char('|') + Data_Computer_Errata), orologio.isValid() ? 1 : 0);
     }
 
     void aggiornamento_scartato_durante_il_caricamento()

@@ -4,7 +4,8 @@
 //                [--database PATH-with-{db}] [--intervallo MS] [--velocita X]
 //                [--al-secondo N] [--consegna normale|byte|unite]
 //
-// Prints "PRONTO <port>" once listening. Commands on standard input, one a line:
+// Prints "PRONTO <port>" once listening; SIGTERM and SIGHUP end it as "esci" does. Commands on
+// standard input, one a line:
 //   chat <text> | messaggio <text> | avviso <flag> <text> | chiusura <flag> <text>
 //   sospendi | riprendi | ritmo <ticks a second> | esci
 
@@ -12,6 +13,7 @@
 
 #include "simulatore/ServerQuotazioni.h"
 #include "platform/Percorsi.h"
+#include "platform/SegnaliUscita.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -79,6 +81,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "impossibile ascoltare sulla porta %s\n", qPrintable(parser.value(porta)));
         return 1;
     }
+    // Stopped (the demo's end) as by "esci": where each market got to is kept for the next start.
+    SegnaliUscita segnali;
+    QObject::connect(&segnali, &SegnaliUscita::Richiesta_Uscita, &app, &QCoreApplication::quit);
     std::printf("PRONTO %u\n", unsigned(server.Porta()));
     std::fflush(stdout);
 
@@ -113,5 +118,7 @@ int main(int argc, char **argv)
                 app.quit();
         }
     });
-    return app.exec();
+    const int esito = app.exec();
+    server.Concludi();
+    return esito;
 }

@@ -22,6 +22,89 @@ QDateTime Istante(const QDate &data, int minuti)
 
 qint64 ChiaveBarra(const BarraStorico &b) { return b.data.toJulianDay() * 1440 + b.minuti; }
 
+// Runs `scrivi` in one transaction on the database at `percorso`, when there is one.
+template <typename F>
+void Scrivi_Database(const QString &percorso, F &&scrivi)
+{
+    if (!QFileInfo::exists(percorso))
+        return;
+    static QAtomicInt contatore;
+    const QString nome = QStringLiteral("mercato_registro_%1").arg(contatore.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(percorso);
+        // A download under way holds the file for a moment.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            // Made-up bars: not worth a sync of the disk each, on the thread of the
+            // client that runs the server in-process.
+            q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+            db.transaction();
+            scrivi(q);
+            q.finish();
+            db.commit();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+// Bar `b` into table k (0..3) of the 5M, 15M, 1H and 1D tables, its two-digit years read around
+// `anno`: the same bar as the newest row replaces it, a newer one goes first and the oldest row
+// goes; an older one changes nothing. Rows are read in stored order, newest first: a new bar takes
+// a rowid below all the others.
+void Registra_Barra(QSqlQuery &q, size_t k, const BarraStorico &b, int anno, int decimali)
+{
+    const QString t = QLatin1String(scarico::Tabelle[k + 1]);
+    if (!q.exec(QStringLiteral("SELECT rowid, DATA, ORA FROM %1 ORDER BY rowid LIMIT 1").arg(t)) || !q.next())
+        return;
+    const qint64 riga = q.value(0).toLongLong();
+    const QDate data = scarico::DataRiga(q.value(1).toString().trimmed(), anno).value_or(QDate());
+    const int minuti = scarico::OraRiga(q.value(2).toString().trimmed()).value_or(0);
+    q.finish();
+    // Daily bars are told by their date.
+    const bool giornaliera = k == 3;
+    const qint64 nuova = b.data.toJulianDay() * 1440 + (giornaliera ? 0 : b.minuti);
+    const qint64 ultima = data.toJulianDay() * 1440 + (giornaliera ? 0 : minuti);
+    if (data.isValid() && nuova < ultima)
+        return;
+    const bool stessa = data.isValid() && nuova == ultima;
+    q.prepare((stessa ? QStringLiteral("UPDATE %1 SET DATA = ?, ORA = ?, CHIUSURA = ?, VOLUME = ? WHERE rowid = ?")
+                      : QStringLiteral("INSERT INTO %1 (DATA, ORA, CHIUSURA, VOLUME, rowid) VALUES (?, ?, ?, ?, ?)"))
+                  .arg(t));
+    q.addBindValue(dataora::ScriviDataCompatta(b.data));
+    q.addBindValue(dataora::ScriviOraCompatta(b.minuti));
+    q.addBindValue(QString::number(b.chiusura, 'f', decimali));
+    q.addBindValue(vb::Format(b.volume, QStringLiteral("0")));
+    q.addBindValue(stessa ? riga : riga - 1);
+    if (q.exec() && !stessa)
+        q.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT MAX(rowid) FROM %1)").arg(t));
+}
+
+// The table a run leaves its market's state in: one row a value, named by CAMPO.
+QHash<QString, QString> Leggi_Ripresa(const QString &percorso)
+{
+    static QAtomicInt contatore;
+    QHash<QString, QString> valori;
+    const QString nome = QStringLiteral("mercato_ripresa_%1").arg(contatore.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(percorso);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT CAMPO, VALORE FROM RIPRESA")))
+                while (q.next())
+                    valori.insert(q.value(0).toString(), q.value(1).toString());
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return valori;
+}
+
 }  // namespace
 
 MercatoSimulato::MercatoSimulato(const Sessione &sessione, const QString &formato, const QString &percorso, int anno)
@@ -124,6 +207,8 @@ void MercatoSimulato::Carica()
         m_volume15 += k > da15 ? b.volume : 0.0;
         m_volume1H += k > da1H ? b.volume : 0.0;
     }
+    // The last run's ticks after its newest bar: its clock, price and day's volume go on.
+    Riprendi(Leggi_Ripresa(m_percorso));
 }
 
 std::vector<MercatoSimulato::Aggiornamento> MercatoSimulato::Tick(const QDateTime &t, double passo, double volume)
@@ -151,6 +236,7 @@ std::vector<MercatoSimulato::Aggiornamento> MercatoSimulato::Tick(const QDateTim
     m_volume5 += volume;
     m_volumeGiorno += volume;
     m_posizione = t;
+    m_mosso = true;
     if (t.time().msecsSinceStartOfDay() == (m_fine - giorno.toJulianDay() * 1440) * Ms_Minuto)
         Chiudi_Barra(fatti);  // a tick on the bar's very end is its last
     return fatti;
@@ -209,61 +295,90 @@ std::vector<scarico::Riga> MercatoSimulato::Righe(const QString &percorso, const
     return righe;
 }
 
-// Rows are read in stored order, newest first: a new bar takes a rowid below all the others.
 void MercatoSimulato::Registra(const std::vector<Aggiornamento> &aggiornamenti) const
 {
-    if (aggiornamenti.empty() || !QFileInfo::exists(m_percorso))
+    if (aggiornamenti.empty())
         return;
-    static QAtomicInt contatore;
-    const QString nome = QStringLiteral("mercato_registro_%1").arg(contatore.fetchAndAddRelaxed(1));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        db.setDatabaseName(m_percorso);
-        // A download under way holds the file for a moment.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            // Made-up bars: not worth a sync of the disk each, on the thread of the
-            // client that runs the server in-process.
-            q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-            db.transaction();
-            for (const Aggiornamento &a : aggiornamenti) {
-                for (size_t k = 0; k < 4; ++k) {
-                    const BarraStorico &b = a.barre[k];
-                    const QString t = QLatin1String(scarico::Tabelle[k + 1]);
-                    if (!a.nuove[k] || !b.data.isValid()
-                        || !q.exec(QStringLiteral("SELECT rowid, DATA, ORA FROM %1 ORDER BY rowid LIMIT 1").arg(t))
-                        || !q.next())
-                        continue;
-                    const qint64 riga = q.value(0).toLongLong();
-                    const QDate data = scarico::DataRiga(q.value(1).toString().trimmed(), m_anno).value_or(QDate());
-                    const int minuti = scarico::OraRiga(q.value(2).toString().trimmed()).value_or(0);
-                    q.finish();
-                    // Daily bars are told by their date.
-                    const bool giornaliera = k == 3;
-                    const qint64 nuova = b.data.toJulianDay() * 1440 + (giornaliera ? 0 : b.minuti);
-                    const qint64 ultima = data.toJulianDay() * 1440 + (giornaliera ? 0 : minuti);
-                    if (data.isValid() && nuova < ultima)
-                        continue;
-                    const bool stessa = data.isValid() && nuova == ultima;
-                    q.prepare((stessa ? QStringLiteral("UPDATE %1 SET DATA = ?, ORA = ?, CHIUSURA = ?, VOLUME = ? "
-                                                       "WHERE rowid = ?")
-                                      : QStringLiteral("INSERT INTO %1 (DATA, ORA, CHIUSURA, VOLUME, rowid) "
-                                                       "VALUES (?, ?, ?, ?, ?)"))
-                                  .arg(t));
-                    q.addBindValue(dataora::ScriviDataCompatta(b.data));
-                    q.addBindValue(dataora::ScriviOraCompatta(b.minuti));
-                    q.addBindValue(QString::number(b.chiusura, 'f', Decimali()));
-                    q.addBindValue(vb::Format(b.volume, QStringLiteral("0")));
-                    q.addBindValue(stessa ? riga : riga - 1);
-                    if (q.exec() && !stessa)
-                        q.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT MAX(rowid) FROM %1)").arg(t));
-                }
-            }
-            q.finish();
-            db.commit();
+    Scrivi_Database(m_percorso, [&](QSqlQuery &q) {
+        for (const Aggiornamento &a : aggiornamenti)
+            for (size_t k = 0; k < 4; ++k)
+                if (a.nuove[k] && a.barre[k].data.isValid())
+                    Registra_Barra(q, k, a.barre[k], m_anno, Decimali());
+    });
+}
+
+QString MercatoSimulato::Testo_Ultime() const
+{
+    QStringList testo;
+    for (const BarraStorico &b : m_ultime)
+        testo << b.data.toString(Qt::ISODate) + QLatin1Char(' ') + QString::number(b.minuti);
+    return testo.join(QLatin1Char(';'));
+}
+
+std::vector<std::pair<QString, QString>> MercatoSimulato::Valori_Ripresa() const
+{
+    // Every digit a double holds: the next run goes on from the very same numbers.
+    const auto numero = [](double x) { return QString::number(x, 'g', 17); };
+    return {{QStringLiteral("ULTIME_BARRE"), Testo_Ultime()},
+            {QStringLiteral("GIORNO_POSIZIONE"), m_posizione.date().toString(Qt::ISODate)},
+            {QStringLiteral("MS_POSIZIONE"), QString::number(m_posizione.time().msecsSinceStartOfDay())},
+            {QStringLiteral("GIORNO"), m_giorno.toString(Qt::ISODate)},
+            {QStringLiteral("PREZZO"), numero(m_prezzo)},
+            {QStringLiteral("RIFERIMENTO"), numero(m_riferimento)},
+            {QStringLiteral("BARRA_APERTA"), QString::number(m_aperta ? 1 : 0)},
+            {QStringLiteral("FINE_BARRA"), QString::number(m_fine)},
+            {QStringLiteral("VOLUME_5M"), numero(m_volume5)},
+            {QStringLiteral("VOLUME_15M"), numero(m_volume15)},
+            {QStringLiteral("VOLUME_1H"), numero(m_volume1H)},
+            {QStringLiteral("VOLUME_GIORNO"), numero(m_volumeGiorno)}};
+}
+
+void MercatoSimulato::Registra_Ripresa() const
+{
+    if (!m_mosso)
+        return;
+    const auto valori = Valori_Ripresa();
+    Scrivi_Database(m_percorso, [&](QSqlQuery &q) {
+        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS RIPRESA (CAMPO VARCHAR(32) PRIMARY KEY, VALORE VARCHAR(64))"));
+        q.exec(QStringLiteral("DELETE FROM RIPRESA"));
+        q.prepare(QStringLiteral("INSERT INTO RIPRESA (CAMPO, VALORE) VALUES (?, ?)"));
+        for (const auto &[campo, valore] : valori) {
+            q.bindValue(0, campo);
+            q.bindValue(1, valore);
+            q.exec();
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
+    });
+}
+
+bool MercatoSimulato::Riprendi(const QHash<QString, QString> &valori)
+{
+    if (valori.value(QStringLiteral("ULTIME_BARRE")) != Testo_Ultime())
+        return false;
+    bool ok = true;
+    const auto numero = [&](const char *campo) {
+        bool letto = false;
+        const double x = valori.value(QLatin1String(campo)).toDouble(&letto);
+        ok = ok && letto && std::isfinite(x);
+        return x;
+    };
+    const QDate giornoPosizione = QDate::fromString(valori.value(QStringLiteral("GIORNO_POSIZIONE")), Qt::ISODate);
+    const QTime oraPosizione = QTime::fromMSecsSinceStartOfDay(int(numero("MS_POSIZIONE")));
+    const QDate giorno = QDate::fromString(valori.value(QStringLiteral("GIORNO")), Qt::ISODate);
+    const double prezzo = numero("PREZZO"), riferimento = numero("RIFERIMENTO");
+    const double aperta = numero("BARRA_APERTA"), fine = numero("FINE_BARRA");
+    const double volume5 = numero("VOLUME_5M"), volume15 = numero("VOLUME_15M");
+    const double volume1H = numero("VOLUME_1H"), volumeGiorno = numero("VOLUME_GIORNO");
+    if (!ok || !giornoPosizione.isValid() || !oraPosizione.isValid() || !giorno.isValid())
+        return false;
+    m_posizione = QDateTime(giornoPosizione, oraPosizione);
+    m_giorno = giorno;
+    m_prezzo = prezzo;
+    m_riferimento = riferimento;
+    m_aperta = aperta != 0.0;
+    m_fine = qint64(fine);
+    m_volume5 = volume5;
+    m_volume15 = volume15;
+    m_volume1H = volume1H;
+    m_volumeGiorno = volumeGiorno;
+    return true;
 }

@@ -79,6 +79,15 @@ ServerQuotazioni::~ServerQuotazioni()
     }
 }
 
+void ServerQuotazioni::Concludi()
+{
+    m_timerTick.stop();
+    m_sospesi = true;
+    for (size_t u = 0; u < m_mercati.size(); ++u)
+        if (m_caricati[u])
+            m_mercati[u].Registra_Ripresa();
+}
+
 bool ServerQuotazioni::Avvia(quint16 porta, const QHostAddress &indirizzo)
 {
     return m_server->listen(indirizzo, porta);

@@ -14,7 +14,8 @@
 // have made meanwhile (MercatoSimulato). A bar update carries the newest ended bar
 // of each timeframe, as the generated history stamps it, and every bar that ends
 // is written into that underlying's history database, so a later download and the
-// last bars hold what a client merged.
+// last bars hold what a client merged. A run ended by Concludi leaves in each database where
+// it left that market, and the next server on those databases goes on from there.
 
 #include "market/Protocollo.h"
 #include "simulatore/MercatoSimulato.h"
@@ -64,6 +65,10 @@ public:
     ~ServerQuotazioni() override;
 
     bool Avvia(quint16 porta = 0, const QHostAddress &indirizzo = QHostAddress::LocalHost);
+    // The run ends: no more ticks, and each market's database keeps where it got to (its last
+    // tick, price and day's volume, the bar under way) for the next server to go on from.
+    // Without it (a server killed) the next one starts at each market's newest bar.
+    void Concludi();
     quint16 Porta() const;
     Configurazione &Config() { return m_config; }
 
