@@ -111,12 +111,12 @@ Connessione::Connessione(FileArchivio file, int attesaMs)
         fallita(db.lastError());
 }
 
-Connessione::Connessione(const QString &percorso)
+Connessione::Connessione(const QString &percorso, int attesaMs)
     : m_nome(QStringLiteral("archivio_%1").arg(contatore.fetchAndAddRelaxed(1))), m_percorso(percorso)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
     db.setDatabaseName(percorso);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Attesa_File_Bloccato_ms));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(attesaMs));
     m_aperta = db.open();
     if (!m_aperta)
         fallita(db.lastError());

@@ -70,7 +70,7 @@ public:
     // 0 for a caller that waits itself, with the window answering meanwhile.
     explicit Connessione(FileArchivio file, int attesaMs = Attesa_File_Bloccato_ms);
     // Any database file, as the repair needs for the files beside an archive.
-    explicit Connessione(const QString &percorso);
+    explicit Connessione(const QString &percorso, int attesaMs = Attesa_File_Bloccato_ms);
     ~Connessione();
     Connessione(const Connessione &) = delete;
     Connessione &operator=(const Connessione &) = delete;

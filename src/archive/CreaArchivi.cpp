@@ -133,7 +133,7 @@ EsitoArchivi creaArchivio(const PercorsiArchivio &p)
     if (QFileInfo::exists(p.percorso) && !Verifica(p, esito))
         return esito;
 
-    Connessione c(p.percorso);  // by its path: the start makes what is missing
+    Connessione c(p.percorso, p.attesaMs);  // by its path: the start makes what is missing
     if (!c.Aperta()) {
         if (c.Occupata()) {
             InUso(esito, p.nome);
@@ -204,9 +204,13 @@ EsitoArchivi Crea_Archivio(FileArchivio file) { return creaArchivio(PercorsiArch
 EsitoArchivi Crea_Archivi(int attesaMs, AttesaArchivi *attendi)
 {
     // Each file's names worked out once for the whole walk.
-    const std::array<PercorsiArchivio, 3> archivi = {PercorsiArchivio(FileArchivio::Sistema1),
-                                                     PercorsiArchivio(FileArchivio::Sistema2),
-                                                     PercorsiArchivio(FileArchivio::Sistema3)};
+    std::array<PercorsiArchivio, 3> archivi = {PercorsiArchivio(FileArchivio::Sistema1),
+                                               PercorsiArchivio(FileArchivio::Sistema2),
+                                               PercorsiArchivio(FileArchivio::Sistema3)};
+    // Waited for between tries, the window answering: each wait inside SQLite would hold it.
+    if (attendi)
+        for (PercorsiArchivio &p : archivi)
+            p.attesaMs = 0;
     const auto presente = [](const PercorsiArchivio &p) {
         return QFileInfo::exists(p.percorso) || QFileInfo::exists(p.riparazione);
     };

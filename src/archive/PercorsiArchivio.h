@@ -21,6 +21,9 @@ struct PercorsiArchivio {
     QString percorso;     // the archive file
     QString riparazione;  // the repaired file, built beside it
     QString avviso;       // what a repair's notice must say, kept beside it until shown
+    // How long a statement waits inside SQLite for another program's lock: none when the start
+    // waits for it between tries with a window answering (Crea_Archivi given an AttesaArchivi).
+    int attesaMs = Attesa_File_Bloccato_ms;
 };
 
 }  // namespace archivio

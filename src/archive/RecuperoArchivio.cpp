@@ -238,7 +238,8 @@ std::optional<Intestazione> LeggiIntestazione(const QByteArray &h)
     return t;
 }
 
-Recupero::Recupero(const QString &percorso, FileArchivio file, const std::optional<Intestazione> &intestazione)
+Recupero::Recupero(const QString &percorso, FileArchivio file, const std::optional<Intestazione> &intestazione,
+                   int attesaMs)
     : m_nome(QStringLiteral("recupero_%1").arg(quintptr(this))), m_perse(file), m_intestazione(intestazione)
 {
     const QString leggibile = pagineIntere(percorso);
@@ -246,8 +247,8 @@ Recupero::Recupero(const QString &percorso, FileArchivio file, const std::option
         return;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
     db.setDatabaseName(leggibile);
-    // It waits on a file another program holds no longer than any other connection.
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(Attesa_File_Bloccato_ms));
+    // It waits on a file another program holds no longer than the start's other connections.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(attesaMs));
     m_aperto = db.open();
     // A file cut short has fewer pages than its header gives, and SQLite refuses the whole
     // of it; so it reads the pages there are and fails only on the missing ones.

@@ -36,7 +36,9 @@ std::optional<Intestazione> LeggiIntestazione(const QByteArray &primi);
 // and never changed. `intestazione` is what the file's header gave when it was checked.
 class Recupero {
 public:
-    Recupero(const QString &percorso, FileArchivio file, const std::optional<Intestazione> &intestazione);
+    // `attesaMs`: how long a read waits inside SQLite for another program's lock.
+    Recupero(const QString &percorso, FileArchivio file, const std::optional<Intestazione> &intestazione,
+             int attesaMs = Attesa_File_Bloccato_ms);
     ~Recupero();
     Recupero(const Recupero &) = delete;
     Recupero &operator=(const Recupero &) = delete;

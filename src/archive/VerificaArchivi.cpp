@@ -75,13 +75,14 @@ enum class StatoFile { Sano, Danneggiato, In_Uso };
 // size is the one its header (read once, with the file's print) gives. It is in use when
 // another program holds it locked beyond the wait: that says nothing of its state. An empty
 // file opens as an empty database: it is a file cut short, not a new one.
-StatoFile esamina(const QString &percorso, const std::optional<Intestazione> &intestazione, QString &motivo)
+StatoFile esamina(const QString &percorso, const std::optional<Intestazione> &intestazione, QString &motivo,
+                  int attesaMs)
 {
     if (QFileInfo(percorso).size() == 0) {
         motivo = QStringLiteral("file vuoto");
         return StatoFile::Danneggiato;
     }
-    Connessione c(percorso);
+    Connessione c(percorso, attesaMs);
     if (!c.Aperta()) {
         motivo = c.Errore();
         return c.Occupata() ? StatoFile::In_Uso : StatoFile::Danneggiato;
@@ -107,11 +108,11 @@ enum class Contenuto { Nessuno, Parziale, Completo, In_Uso };
 
 // How much of the program's tables and rows a file holds. A file that cannot be read at
 // all holds something nobody can tell: Parziale.
-Contenuto contenuto(FileArchivio file, const QString &percorso)
+Contenuto contenuto(FileArchivio file, const QString &percorso, int attesaMs)
 {
     if (QFileInfo(percorso).size() == 0)
         return Contenuto::Nessuno;
-    Connessione c(percorso);
+    Connessione c(percorso, attesaMs);
     QSqlQuery q(c.Database());
     // The first read also rolls back what an interrupted build left in its journal.
     if (!c.Aperta() || !q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
@@ -185,15 +186,15 @@ bool preferisciRiparazione(const PercorsiArchivio &p, const AvvisoRiparazione &a
     const Impronta letto = impronta(p.percorso);
     const auto intestazione = LeggiIntestazione(letto.testa);
     QString motivo;
-    const StatoFile stato = esamina(p.percorso, intestazione, motivo);
-    const Contenuto presente = stato == StatoFile::Sano ? contenuto(p.file, p.percorso) : Contenuto::Nessuno;
+    const StatoFile stato = esamina(p.percorso, intestazione, motivo, p.attesaMs);
+    const Contenuto presente = stato == StatoFile::Sano ? contenuto(p.file, p.percorso, p.attesaMs) : Contenuto::Nessuno;
     if (stato == StatoFile::In_Uso || presente == Contenuto::In_Uso) {
         InUso(esito, p.nome);
         return false;
     }
     if (presente != Contenuto::Nessuno)
         return AccantonaRiparazione(p, QStringLiteral("non è stata usata: il file è integro"), esito);
-    Connessione blocco(p.percorso);
+    Connessione blocco(p.percorso, p.attesaMs);
     if (!fermo(blocco, p.percorso, letto, intestazione.has_value())) {
         InUso(esito, p.nome);
         return false;
@@ -209,11 +210,11 @@ bool ripara(const PercorsiArchivio &p, const QString &motivo, const Impronta &le
 {
     const QString &nomeFile = p.nome;
     const QString &nuovo = p.riparazione;
-    Recupero recupero(p.percorso, p.file, intestazione);
+    Recupero recupero(p.percorso, p.file, intestazione, p.attesaMs);
     bool costruito = false, occupato = false;
     if (!rimuovi(nuovo)) {
         esito.Errori << QStringLiteral("%1: %2 non può essere rimosso.").arg(nomeFile, QFileInfo(nuovo).fileName());
-    } else if (Connessione c(nuovo); c.Aperta()) {
+    } else if (Connessione c(nuovo, p.attesaMs); c.Aperta()) {
         costruito = Costruisci(p.file, c, esito, &recupero, occupato);
     } else {
         esito.Errori << QStringLiteral("%1: %2").arg(QFileInfo(nuovo).fileName(), c.Errore());
@@ -236,7 +237,7 @@ bool ripara(const PercorsiArchivio &p, const QString &motivo, const Impronta &le
         return annulla(false);
     }
     punti_prova::Passo_Riparazione(PassoRiparazione::Completa);
-    Connessione blocco(p.percorso);
+    Connessione blocco(p.percorso, p.attesaMs);
     if (!fermo(blocco, p.percorso, letto, intestazione.has_value()))
         return annulla(true);
     return mettiInPosto(p, motivo, avviso, esito);
@@ -259,7 +260,7 @@ bool FinisciRiparazione(const PercorsiArchivio &p, EsitoArchivi &esito)
             RaccontaAvviso(p, *avviso, esito);
         return true;
     }
-    const Contenuto costruito = contenuto(p.file, p.riparazione);
+    const Contenuto costruito = contenuto(p.file, p.riparazione, p.attesaMs);
     QString motivo;
     if (costruito == Contenuto::In_Uso) {
         InUso(esito, p.nome);
@@ -268,7 +269,7 @@ bool FinisciRiparazione(const PercorsiArchivio &p, EsitoArchivi &esito)
     if (costruito == Contenuto::Nessuno && rimuovi(p.riparazione)) {
         QFile::remove(p.avviso);
     } else if (costruito == Contenuto::Completo &&
-               esamina(p.riparazione, LeggiIntestazione(impronta(p.riparazione).testa), motivo) == StatoFile::Sano) {
+               esamina(p.riparazione, LeggiIntestazione(impronta(p.riparazione).testa), motivo, p.attesaMs) == StatoFile::Sano) {
         // Its notice goes with it, whatever stops the start before it is shown.
         if (!avviso)
             ScriviAvviso(p, {});
@@ -287,7 +288,7 @@ bool Verifica(const PercorsiArchivio &p, EsitoArchivi &esito)
     // Its header is read once, with the print that tells whether it changes meanwhile.
     const auto intestazione = LeggiIntestazione(letto.testa);
     QString motivo;
-    switch (esamina(p.percorso, intestazione, motivo)) {
+    switch (esamina(p.percorso, intestazione, motivo, p.attesaMs)) {
     case StatoFile::Sano: return true;
     case StatoFile::In_Uso: InUso(esito, p.nome); return false;
     case StatoFile::Danneggiato: break;

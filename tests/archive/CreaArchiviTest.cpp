@@ -13,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <future>
@@ -441,17 +443,23 @@ private slots:
         QTest::addColumn<QString>("blocco");
         QTest::addColumn<bool>("danneggiato");
         QTest::addColumn<bool>("lasciato");  // let go within the wait
+        // The start's window waits between tries: no try may wait inside SQLite, holding it.
+        QTest::addColumn<bool>("finestra");
         const QString esclusivo = QStringLiteral("BEGIN EXCLUSIVE"), scrittura = QStringLiteral("BEGIN IMMEDIATE");
-        QTest::newRow("Sistema1.dat read and written") << 1 << esclusivo << false << false;
-        QTest::newRow("Sistema2.dat read and written, let go") << 2 << esclusivo << false << true;
-        QTest::newRow("Sistema3.dat read and written") << 3 << esclusivo << false << false;
+        QTest::newRow("Sistema1.dat read and written") << 1 << esclusivo << false << false << false;
+        QTest::newRow("Sistema2.dat read and written, let go") << 2 << esclusivo << false << true << false;
+        QTest::newRow("Sistema3.dat read and written") << 3 << esclusivo << false << false << false;
         // Readers may go on: only the password column's check needs to write.
-        QTest::newRow("Sistema3.dat written") << 3 << scrittura << false << false;
-        QTest::newRow("Sistema3.dat written, let go") << 3 << scrittura << false << true;
-        QTest::newRow("Sistema1.dat cut short, read and written") << 1 << esclusivo << true << false;
+        QTest::newRow("Sistema3.dat written") << 3 << scrittura << false << false << false;
+        QTest::newRow("Sistema3.dat written, let go") << 3 << scrittura << false << true << false;
+        QTest::newRow("Sistema1.dat cut short, read and written") << 1 << esclusivo << true << false << false;
         // Read and repaired beside it, but never set aside under its writer.
-        QTest::newRow("Sistema1.dat cut short, written") << 1 << scrittura << true << false;
-        QTest::newRow("Sistema1.dat cut short, written, let go") << 1 << scrittura << true << true;
+        QTest::newRow("Sistema1.dat cut short, written") << 1 << scrittura << true << false << false;
+        QTest::newRow("Sistema1.dat cut short, written, let go") << 1 << scrittura << true << true << false;
+        QTest::newRow("Sistema3.dat read and written, a window waiting") << 3 << esclusivo << false << false << true;
+        QTest::newRow("Sistema2.dat read and written, let go, a window waiting") << 2 << esclusivo << false << true << true;
+        QTest::newRow("Sistema1.dat cut short, written, let go, a window waiting")
+            << 1 << scrittura << true << true << true;
     }
     void archivioInUso()
     {
@@ -459,6 +467,7 @@ private slots:
         QFETCH(QString, blocco);
         QFETCH(bool, danneggiato);
         QFETCH(bool, lasciato);
+        QFETCH(bool, finestra);
         const auto f = FileArchivio(file);
         CartellaTemporanea dir;
         QVERIFY(Crea_Archivi().ok);
@@ -494,10 +503,24 @@ private slots:
             preso.set_value(tenuto->Esegui(blocco));
         }
         QVERIFY(preso.get_future().get());
+        // A window's wait: the event loop runs between tries.
+        struct : AttesaArchivi {
+            void Attendi(const QStringList &, int ms) override
+            {
+                QEventLoop ciclo;
+                QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
+                ciclo.exec();
+            }
+            void Fine_Attesa() override {}
+            bool Riprova(const QStringList &) override { return false; }
+        } attesaFinestra;
+        const std::uint64_t pause = sincronie::Pause_Sul_Thread_Principale();
         QElapsedTimer attesa;
         attesa.start();
-        const EsitoArchivi e = Crea_Archivi();
+        const EsitoArchivi e = Crea_Archivi(Attesa_Archivi_In_Uso_ms, finestra ? &attesaFinestra : nullptr);
         const qint64 attesi = attesa.elapsed();
+        if (finestra)
+            QCOMPARE(sincronie::Pause_Sul_Thread_Principale(), pause);
         if (altro.joinable())
             altro.join();
         tenuto.reset();
