@@ -69,12 +69,14 @@ public:
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
-        if (evento->type() == QEvent::Show)
+        // A message box sizes itself again as it shows: its own resize and move come after.
+        const QEvent::Type tipo = evento->type();
+        const auto *box = static_cast<QWidget *>(oggetto);
+        if ((tipo == QEvent::Show || tipo == QEvent::Resize || tipo == QEvent::Move) && box->isVisible())
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 const int m = scarto();
                 const QRect vicino = w->frameGeometry().adjusted(-m, -m, m, m);
-                if (w->isVisible() && w->property(Proprieta_Attesa).toBool() &&
-                    vicino.intersects(static_cast<QWidget *>(oggetto)->frameGeometry()))
+                if (w->isVisible() && w->property(Proprieta_Attesa).toBool() && vicino.intersects(box->frameGeometry()))
                     finestra::Colloca_Attesa(w, w->parentWidget());
             }
         return QObject::eventFilter(oggetto, evento);
