@@ -22,32 +22,43 @@ QDateTime Istante(const QDate &data, int minuti)
 
 qint64 ChiaveBarra(const BarraStorico &b) { return b.data.toJulianDay() * 1440 + b.minuti; }
 
-// Runs `scrivi` in one transaction on the database at `percorso`, when there is one.
+// Runs `usa` on a connection of its own to the database at `percorso`, opened with `opzioni`,
+// when there is one and it opens.
 template <typename F>
-void Scrivi_Database(const QString &percorso, F &&scrivi)
+void Con_Database(const QString &percorso, const QString &opzioni, F &&usa)
 {
     if (!QFileInfo::exists(percorso))
         return;
     static QAtomicInt contatore;
-    const QString nome = QStringLiteral("mercato_registro_%1").arg(contatore.fetchAndAddRelaxed(1));
+    const QString nome = QStringLiteral("mercato_%1").arg(contatore.fetchAndAddRelaxed(1));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         db.setDatabaseName(percorso);
-        // A download under way holds the file for a moment.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        db.setConnectOptions(opzioni);
         if (db.open()) {
             QSqlQuery q(db);
-            // Made-up bars: not worth a sync of the disk each, on the thread of the
-            // client that runs the server in-process.
-            q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-            db.transaction();
-            scrivi(q);
+            usa(db, q);
             q.finish();
-            db.commit();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(nome);
+}
+
+// Runs `scrivi` in one transaction on the database at `percorso`, when there is one.
+template <typename F>
+void Scrivi_Database(const QString &percorso, F &&scrivi)
+{
+    // A download under way holds the file for a moment.
+    Con_Database(percorso, QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"), [&](QSqlDatabase &db, QSqlQuery &q) {
+        // Made-up bars: not worth a sync of the disk each, on the thread of the
+        // client that runs the server in-process.
+        q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        db.transaction();
+        scrivi(q);
+        q.finish();
+        db.commit();
+    });
 }
 
 // Bar `b` into table k (0..3) of the 5M, 15M, 1H and 1D tables, its two-digit years read around
@@ -85,23 +96,12 @@ void Registra_Barra(QSqlQuery &q, size_t k, const BarraStorico &b, int anno, int
 // The table a run leaves its market's state in: one row a value, named by CAMPO.
 QHash<QString, QString> Leggi_Ripresa(const QString &percorso)
 {
-    static QAtomicInt contatore;
     QHash<QString, QString> valori;
-    const QString nome = QStringLiteral("mercato_ripresa_%1").arg(contatore.fetchAndAddRelaxed(1));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        db.setDatabaseName(percorso);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT CAMPO, VALORE FROM RIPRESA")))
-                while (q.next())
-                    valori.insert(q.value(0).toString(), q.value(1).toString());
-            q.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(nome);
+    Con_Database(percorso, QStringLiteral("QSQLITE_OPEN_READONLY"), [&](QSqlDatabase &, QSqlQuery &q) {
+        if (q.exec(QStringLiteral("SELECT CAMPO, VALORE FROM RIPRESA")))
+            while (q.next())
+                valori.insert(q.value(0).toString(), q.value(1).toString());
+    });
     return valori;
 }
 
